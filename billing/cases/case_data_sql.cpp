@@ -111,7 +111,18 @@ QString SqlCaseVisitsOfCases(const std::vector<std::pair<QString, int>>& cases, 
 
 QString SqlProvidedAtOfCases(const std::vector<std::pair<QString, int>>& cases)
 {
-    return QStringLiteral("SELECT a.AR_Datum ProvidedAt") + kCaseKeyColumns + PreparedCasesFrom(cases, {});
+    return QStringLiteral("SELECT a.AR_Datum ProvidedAt,") +
+           SqlStageVisitsMark(QStringLiteral("a.Rezept_ID"), QStringLiteral("a.Standort_ID"),
+                              QStringLiteral("a.AR_Datum")) +
+           QStringLiteral(" VisitsMark") + kCaseKeyColumns + PreparedCasesFrom(cases, {});
+}
+
+QString SqlStageVisitsMark(const QString& rezeptColumn, const QString& standortColumn, const QString& providedAt)
+{
+    return QStringLiteral("(SELECT CONCAT(COUNT(*),\"/\",IFNULL(SUM(CRC32(CONCAT_WS(\"|\",v.Verlauf_ID,v.Datum,"
+                          "v.Leistung))),0)) FROM tab_besuchsverlauf v WHERE v.RKV_ID=") +
+           rezeptColumn + QStringLiteral(" AND v.StandortID=") + standortColumn + QStringLiteral(" AND v.Datum<DATE(") +
+           providedAt + QStringLiteral(")+INTERVAL 1 DAY)");
 }
 
 QString SqlJsonRows(const QJsonArray& rows, const QStringList& columns)

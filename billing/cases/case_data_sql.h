@@ -37,8 +37,13 @@ QJsonValue SqlJsonDateTime(const QDateTime& value);
 // The keys of the cases (id, location) as a derived table of Rezept_ID and StandortID for a
 // statement to start from: thousands of OR-ed keys would be tested on every row instead.
 QString SelectedCasesTable(const std::vector<std::pair<QString, int>>& cases);
-// The provided stage's AR_Datum (ProvidedAt) of several cases, each row ending with the case's key.
+// The provided stage's AR_Datum (ProvidedAt) and the mark of its visits (VisitsMark) of several
+// cases, each row ending with the case's key.
 QString SqlProvidedAtOfCases(const std::vector<std::pair<QString, int>>& cases);
+// The mark of the visits of a case up to the end of its provided day (a subquery on the columns
+// given): any visit entered, deleted, moved or given another service since changes it. An output
+// reads it before the visits it carries, and its closing compares it.
+QString SqlStageVisitsMark(const QString& rezeptColumn, const QString& standortColumn, const QString& providedAt);
 // The insured person, prescription and doctor of a case in the column order the outputs read.
 QString InsuredDataSql(const QString& rezeptId, int standort);
 // The same for several cases at once, each row ending with the case's key (CaseRezeptID,

@@ -59,9 +59,11 @@ const EdlCaseReads::Case& EdlCaseReads::at(size_t index)
     for (const EdlCaseKey& k : keys) {
         // Two provided stages give no stamp: such a case is never closed.
         const SqlRows& stamp = provided.of(k);
-        const QDateTime providedAt = stamp.rows.size() == 1 ? stamp.rows.front().value(0).toDateTime() : QDateTime();
+        const bool one = stamp.rows.size() == 1;
+        const QDateTime providedAt = one ? stamp.rows.front().value(0).toDateTime() : QDateTime();
+        const QString mark = one ? stamp.rows.front().value(1).toString() : QString();
         const Case& read =
-            m_batch.try_emplace(k, Case{insured.of(k), CaseVisitsOf(visits.of(k)), providedAt, {}}).first->second;
+            m_batch.try_emplace(k, Case{insured.of(k), CaseVisitsOf(visits.of(k)), providedAt, mark, {}}).first->second;
         if (read.visits.signedCount > 0)
             confirmed.push_back(k);
     }
@@ -76,4 +78,9 @@ const EdlCaseReads::Case& EdlCaseReads::at(size_t index)
         }
     }
     return m_batch.at(key);
+}
+
+OutputVisits CarriedVisits(const EdlCaseReads::Case& read)
+{
+    return {read.visitsMark, read.visits.count, read.visits.grossTotal.cents()};
 }

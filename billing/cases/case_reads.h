@@ -26,6 +26,7 @@ public:
         CaseVisits visits;
         // The provided stage's AR_Datum, read before the rest: the closing takes no other stage.
         QDateTime providedAt;
+        QString visitsMark;             // SqlStageVisitsMark, read with the stamp
         ConfirmationReads confirmation; // read for the cases with a signed visit only
     };
 
@@ -48,3 +49,6 @@ private:
     size_t m_nextBatchSize;
     std::map<std::pair<QString, int>, Case> m_batch;
 };
+
+// What an XML channel's output carries of the case read: every visit read, with its mark.
+OutputVisits CarriedVisits(const EdlCaseReads::Case& read);

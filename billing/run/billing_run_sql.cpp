@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -41,24 +42,35 @@ QString SqlLastBilledUntilOf(const QString& rezeptId, int standort)
 }
 
 namespace {
-// EP and ATN (each behind `target`) over the visits of the case (columns rezeptColumn,
-// standortColumn) with a used unit after `after` and before `before`. EP: the average price
-// rounded half up to whole cents, exactly in integers.
-QString StageTotalsAssignments(const QString& target, const QString& rezeptColumn, const QString& standortColumn,
-                               const QString& after, const QString& before)
+// EP and ATN over the visits of the case (columns rezeptColumn, standortColumn) with a used unit
+// after `after` and before `before`. EP: the average price rounded half up to whole cents, exactly
+// in integers.
+struct StageTotals {
+    QString ep;
+    QString atn;
+};
+StageTotals StageTotalsOfVisits(const QString& rezeptColumn, const QString& standortColumn, const QString& after,
+                                const QString& before)
 {
     const QString visitsOfCase = QStringLiteral(" WHERE v.RKV_ID=") + rezeptColumn +
                                  QStringLiteral(" AND v.StandortID=") + standortColumn + QStringLiteral(" AND ") +
                                  SqlUsedUnit(QStringLiteral("v")) + QStringLiteral(" AND v.Datum>") + after +
                                  QStringLiteral(" AND v.Datum<") + before;
-    return target +
-           QStringLiteral("EP=(SELECT (2*SUM(h.WertInCent)+COUNT(*)) DIV NULLIF(2*COUNT(*),0) FROM "
-                          "tab_besuchsverlauf v JOIN tab_rezepte r ON r.Rezept_ID=v.RKV_ID AND "
-                          "r.StandortID=v.StandortID JOIN tab_hmk_rehakatalog h ON h.RehaKatNr=r.RehaKatNr AND "
-                          "h.RehaPosNr=r.RehaPosNr AND ") +
-           SqlRehaFeeValidAt(QStringLiteral("h"), QStringLiteral("DATE(v.Datum)")) + visitsOfCase +
-           QStringLiteral("),") + target + QStringLiteral("ATN=(SELECT COUNT(*) FROM tab_besuchsverlauf v") +
-           visitsOfCase + QLatin1Char(')');
+    return {QStringLiteral("(SELECT (2*SUM(h.WertInCent)+COUNT(*)) DIV NULLIF(2*COUNT(*),0) FROM "
+                           "tab_besuchsverlauf v JOIN tab_rezepte r ON r.Rezept_ID=v.RKV_ID AND "
+                           "r.StandortID=v.StandortID JOIN tab_hmk_rehakatalog h ON h.RehaKatNr=r.RehaKatNr AND "
+                           "h.RehaPosNr=r.RehaPosNr AND ") +
+                SqlRehaFeeValidAt(QStringLiteral("h"), QStringLiteral("DATE(v.Datum)")) + visitsOfCase +
+                QLatin1Char(')'),
+            QStringLiteral("(SELECT COUNT(*) FROM tab_besuchsverlauf v") + visitsOfCase + QLatin1Char(')')};
+}
+
+// EP of the visits an output carried, rounded as StageTotalsOfVisits rounds it; none without visits.
+std::optional<qint64> CarriedEp(const OutputVisits& visits)
+{
+    if (visits.count <= 0)
+        return std::nullopt;
+    return (2 * visits.cents + visits.count) / (2 * qint64(visits.count));
 }
 
 QString LastBilledDayEnd(const QDate& prevEnd)
@@ -68,21 +80,34 @@ QString LastBilledDayEnd(const QDate& prevEnd)
 } // namespace
 
 QString SqlCloseBillingCase(const QString& rezeptId, int standort, const QDateTime& runTime, const QString& bn,
-                            const QString& rn, const QDate& prevEnd, const QDateTime& providedAt)
+                            const QString& rn, const QDate& prevEnd, const QDateTime& providedAt,
+                            const OutputVisits& visits)
 {
-    // The case's visits after the last billed day up to the whole of the new AR_Bis.
+    // The case's visits after the last billed day up to the whole of the new AR_Bis, or those the
+    // output carried.
+    const StageTotals counted =
+        StageTotalsOfVisits(QStringLiteral("tab_rezepte_ar.Rezept_ID"), QStringLiteral("tab_rezepte_ar.Standort_ID"),
+                            LastBilledDayEnd(prevEnd), QStringLiteral("tab_rezepte_ar.AR_Bis+INTERVAL 1 DAY"));
+    const std::optional<qint64> carriedEp = CarriedEp(visits);
+    const bool carried = !visits.mark.isEmpty();
     QString sql = QStringLiteral("UPDATE tab_rezepte_ar SET Stufe=IF(Stufe=\"bereitTA\",\"TA\",\"EA\"),"
                                  "AR_Bis=DATE(AR_Datum),AR_Datum=") +
-                  sqlfDateTime(true, runTime) + QLatin1Char(',') +
-                  StageTotalsAssignments({}, QStringLiteral("tab_rezepte_ar.Rezept_ID"),
-                                         QStringLiteral("tab_rezepte_ar.Standort_ID"), LastBilledDayEnd(prevEnd),
-                                         QStringLiteral("tab_rezepte_ar.AR_Bis+INTERVAL 1 DAY")) +
+                  sqlfDateTime(true, runTime) + QStringLiteral(",EP=") +
+                  (!carried    ? counted.ep
+                   : carriedEp ? QString::number(*carriedEp)
+                               : QStringLiteral("NULL")) +
+                  QStringLiteral(",ATN=") + (carried ? sqlfInteger(visits.count) : counted.atn) +
                   QStringLiteral(",BN=") + sqlfString(bn);
     if (!rn.isEmpty())
         sql += QStringLiteral(",RN=") + sqlfString(rn);
     sql += QStringLiteral(" WHERE Rezept_ID=") + sqlfString(rezeptId) + QStringLiteral(" AND Standort_ID=") +
            sqlfInteger(standort) + QStringLiteral(" AND ") + SqlStageIsProvided(QStringLiteral("tab_rezepte_ar")) +
            QStringLiteral(" AND AR_Bis=\"2999-12-31\" AND AR_Datum=") + sqlfDateTime(true, providedAt);
+    if (carried)
+        sql += QStringLiteral(" AND ") +
+               SqlStageVisitsMark(QStringLiteral("tab_rezepte_ar.Rezept_ID"),
+                                  QStringLiteral("tab_rezepte_ar.Standort_ID"), sqlfDateTime(true, providedAt)) +
+               QLatin1Char('=') + sqlfString(visits.mark);
     return sql;
 }
 
@@ -120,27 +145,37 @@ QString SqlCloseBillingCases(std::span<const StageToClose> stages, const QDateTi
     QJsonArray rows;
     for (const StageToClose& s : stages) {
         const QDate after = s.prevEnd.isValid() ? s.prevEnd : QDate(1899, 12, 31);
-        rows.append(QJsonArray{s.rezeptId, s.standort, SqlJsonDateTime(s.providedAt),
-                               SqlJsonDateTime(QDateTime(after, QTime(23, 59, 59))), s.bn,
-                               s.rn.isEmpty() ? QJsonValue() : QJsonValue(s.rn)});
+        const bool carried = !s.visits.mark.isEmpty();
+        const std::optional<qint64> ep = CarriedEp(s.visits);
+        rows.append(QJsonArray{
+            s.rezeptId, s.standort, SqlJsonDateTime(s.providedAt), SqlJsonDateTime(QDateTime(after, QTime(23, 59, 59))),
+            s.bn, s.rn.isEmpty() ? QJsonValue() : QJsonValue(s.rn), carried ? QJsonValue(s.visits.mark) : QJsonValue(),
+            carried ? QJsonValue(s.visits.count) : QJsonValue(), ep ? QJsonValue(*ep) : QJsonValue()});
     }
-    // The new AR_Bis is the provided day: the visits up to its end. Wide columns, so that a value
-    // too long fails in the update as it would alone.
+    // The new AR_Bis is the provided day: the visits up to its end, or those the output carried
+    // while the visits still give its mark. Wide columns, so that a value too long fails in the
+    // update as it would alone.
+    const StageTotals counted =
+        StageTotalsOfVisits(QStringLiteral("cl.Rezept_ID"), QStringLiteral("cl.Standort_ID"),
+                            QStringLiteral("cl.After"), QStringLiteral("DATE(cl.ProvidedAt)+INTERVAL 1 DAY"));
     return QStringLiteral("UPDATE tab_rezepte_ar JOIN ") +
-           SqlJsonRows(rows, {QStringLiteral("Rezept_ID VARCHAR(255)"), QStringLiteral("Standort_ID INT"),
-                              QStringLiteral("ProvidedAt DATETIME"), QStringLiteral("After DATETIME"),
-                              QStringLiteral("BN VARCHAR(255)"), QStringLiteral("RN VARCHAR(255)")}) +
+           SqlJsonRows(rows,
+                       {QStringLiteral("Rezept_ID VARCHAR(255)"), QStringLiteral("Standort_ID INT"),
+                        QStringLiteral("ProvidedAt DATETIME"), QStringLiteral("After DATETIME"),
+                        QStringLiteral("BN VARCHAR(255)"), QStringLiteral("RN VARCHAR(255)"),
+                        QStringLiteral("Mark VARCHAR(255)"), QStringLiteral("ATN INT"), QStringLiteral("EP BIGINT")}) +
            QStringLiteral(" cl ON cl.Rezept_ID=tab_rezepte_ar.Rezept_ID AND cl.Standort_ID=tab_rezepte_ar.Standort_ID "
                           "AND cl.ProvidedAt<=>tab_rezepte_ar.AR_Datum SET "
                           "tab_rezepte_ar.Stufe=IF(tab_rezepte_ar.Stufe=\"bereitTA\",\"TA\",\"EA\"),"
                           "tab_rezepte_ar.AR_Bis=DATE(cl.ProvidedAt),tab_rezepte_ar.AR_Datum=") +
-           sqlfDateTime(true, runTime) + QLatin1Char(',') +
-           StageTotalsAssignments(QStringLiteral("tab_rezepte_ar."), QStringLiteral("cl.Rezept_ID"),
-                                  QStringLiteral("cl.Standort_ID"), QStringLiteral("cl.After"),
-                                  QStringLiteral("DATE(cl.ProvidedAt)+INTERVAL 1 DAY")) +
-           QStringLiteral(",tab_rezepte_ar.BN=cl.BN,tab_rezepte_ar.RN=IFNULL(cl.RN,tab_rezepte_ar.RN) WHERE ") +
+           sqlfDateTime(true, runTime) + QStringLiteral(",tab_rezepte_ar.EP=IF(cl.Mark IS NULL,") + counted.ep +
+           QStringLiteral(",cl.EP),tab_rezepte_ar.ATN=IF(cl.Mark IS NULL,") + counted.atn +
+           QStringLiteral(",cl.ATN),tab_rezepte_ar.BN=cl.BN,tab_rezepte_ar.RN=IFNULL(cl.RN,tab_rezepte_ar.RN) WHERE ") +
            SqlStageIsProvided(QStringLiteral("tab_rezepte_ar")) +
-           QStringLiteral(" AND tab_rezepte_ar.AR_Bis=\"2999-12-31\"");
+           QStringLiteral(" AND tab_rezepte_ar.AR_Bis=\"2999-12-31\" AND (cl.Mark IS NULL OR cl.Mark=") +
+           SqlStageVisitsMark(QStringLiteral("cl.Rezept_ID"), QStringLiteral("cl.Standort_ID"),
+                              QStringLiteral("cl.ProvidedAt")) +
+           QLatin1Char(')');
 }
 
 QString SqlBilledStagesOfCases(std::span<const BillingCase> cases)

@@ -6,6 +6,7 @@
 
 #include <span>
 
+#include "billing/cases/billing_case.h"
 #include "data/domain/check_ar.h"
 
 struct BillingCase;
@@ -21,9 +22,11 @@ QString SqlHighestReceiptNumber(int ikId, int year);
 QString SqlLastBilledUntilOf(const QString& rezeptId, int standort);
 // Closes the provided stage of a case in one statement; the assignments run left to right, so EP
 // and ATN count the visits up to the AR_Bis set before them. providedAt: the stage's AR_Datum as
-// read when the run prepared the case.
+// read when the run prepared the case. With the mark of `visits`, EP and ATN are what the output
+// carried, and the stage is closed only while its visits still give that mark.
 QString SqlCloseBillingCase(const QString& rezeptId, int standort, const QDateTime& runTime, const QString& bn,
-                            const QString& rn, const QDate& prevEnd, const QDateTime& providedAt);
+                            const QString& rn, const QDate& prevEnd, const QDateTime& providedAt,
+                            const OutputVisits& visits = {});
 
 // The cases as a condition on the columns of the prescription id and location: per location its
 // ids, so that the key of location and id serves.
@@ -40,7 +43,8 @@ struct StageToClose {
     QDateTime providedAt;
     QDate prevEnd; // the last billed day; invalid for none
     QString bn;
-    QString rn; // empty: kept
+    QString rn;          // empty: kept
+    OutputVisits visits; // as SqlCloseBillingCase takes them
 };
 // Closes the provided stages of several cases in one statement as SqlCloseBillingCase closes
 // one; no assignment reads a column another one sets, since a multi-table UPDATE keeps no order.

@@ -75,7 +75,7 @@ void BillNewRun(BillingRun& run, const NewRunSteps& steps)
             for (size_t i = first; i < std::min(first + batchSize, cases.size()); ++i)
                 batch.push_back({cases[i].rezeptId, cases[i].standort,
                                  FormatReceiptNumber(numbers.base() + qint64(i) + 1), closings[i].rn,
-                                 closings[i].providedAt});
+                                 closings[i].providedAt, closings[i].visits});
             size_t current = 0;
             try {
                 CloseBillingCases(db, batch, data.runTime, legacyTotals, current);

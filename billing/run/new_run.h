@@ -6,6 +6,7 @@
 #include <functional>
 #include <span>
 
+#include "billing/cases/billing_case.h"
 #include "billing/run/billing_run.h"
 
 // What closing one prepared case needs.
@@ -14,6 +15,8 @@ struct PreparedClosing {
     // The stage's AR_Datum as the channel read it with the case's output; invalid: the one the run
     // read before it prepared the case's batch.
     QDateTime providedAt;
+    // What the output carried of the case's visits; no mark: the closing counts them itself.
+    OutputVisits visits;
 };
 
 // The cases a new run reads and closes together: a few statements per batch instead of some per

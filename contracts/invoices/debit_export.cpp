@@ -290,7 +290,8 @@ QSet<qsizetype> VertragLastschriftExport::storePaid(bool sepa)
 {
     QList<AbgewieseneRechnung> abgewiesen;
     if (!RechnungenLastschriftBezahlt(m_db, m_bezahlen, m_datum, &ListenZeilenJetzt,
-                                      sepa ? &m_lastschriftVorher : nullptr, &abgewiesen))
+                                      sepa ? &m_lastschriftVorher : nullptr, &abgewiesen,
+                                      sepa ? &m_glaeubigerId : nullptr))
         throw DataError(QStringLiteral("Abrechnungen der Lastschrift wurden inzwischen an einem anderen Arbeitsplatz "
                                        "geändert. Bitte aktualisieren Sie die Liste."));
     // Listed after the writes: no message box while the transaction is open.
@@ -325,6 +326,7 @@ QStringList VertragLastschriftExport::ExportSEPA(const QString& fileName)
     const QString kih = SepaText(ListText(m_liste, "KIHDL"));
     const QString iban = MakeIban(ListText(m_liste, "BLZDL"), ListText(m_liste, "KTODL"));
     const QString gid = glaeubigerId();
+    m_glaeubigerId = gid;
     if (gid.isEmpty())
         throw DataError(QStringLiteral("Keine Gläubiger-ID vorhanden - kontaktieren Sie den Support"));
     const QString fehler = SepaGlaeubigerFehler(kih, iban, gid);

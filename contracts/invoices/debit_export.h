@@ -109,5 +109,7 @@ private:
     QList<GezeigteRechnung> m_bezahlen;
     // The customers a SEPA file took as debited before (KundenSchluessel): their debits are RCUR.
     QSet<QString> m_lastschriftVorher;
+    // The creditor identifier a SEPA file carries: a debit goes only while its account still has it.
+    QString m_glaeubigerId;
     QList<AbgewieseneLastschrift> m_abgewiesen;
 };

@@ -215,15 +215,39 @@ bool RechnungWieGezeigt(const GezeigteRechnung& gezeigt, const std::optional<Gez
            jetzt->listenArt == gezeigt.listenArt;
 }
 
+// The creditor identifiers of the rows' provider accounts (by GlaeubigerIdName), read with a lock
+// that holds them until the debit commits: a desk storing another one waits for its end.
+QHash<QString, QString> GlaeubigerIdsJetzt(DbConnection& db, const QList<GezeigteRechnung>& rechnungen)
+{
+    QHash<QString, QString> ids;
+    for (const GezeigteRechnung& r : rechnungen) {
+        const QString name = GlaeubigerIdName(r.vertrag.dienstleisterId, r.rechnung.bkDienstleister);
+        if (ids.contains(name))
+            continue;
+        const SqlRows rows = db.select(
+            QStringLiteral("SELECT value FROM systab_global_values WHERE name = ? LOCK IN SHARE MODE"), {name});
+        ids.insert(name, rows.isEmpty() ? QString() : rows.rows.front().value(0).toString().trimmed());
+    }
+    return ids;
+}
+
+QString GlaeubigerIdText(const QString& id)
+{
+    return id.isEmpty() ? QStringLiteral("keine") : id;
+}
+
 // The contracts of the rows whose debit `jetzt` no longer makes as shown, with what changed (a debit
-// from an inactive account counts too); a contract counts whole. None when another desk stored,
-// changed or cancelled an invoice of the rows: the list is behind the invoices.
+// from an inactive account counts too, and with `glaeubigerId` one whose provider account has another
+// creditor identifier now); a contract counts whole. None when another desk stored, changed or
+// cancelled an invoice of the rows: the list is behind the invoices.
 std::optional<QHash<QString, QString>> AbweichendeVertraege(DbConnection& db, const QList<GezeigteRechnung>& rechnungen,
                                                             const QDate& abrechnungsDatum, const ZeilenJetzt& jetzt,
-                                                            bool lastschrift)
+                                                            bool lastschrift, const QString* glaeubigerId = nullptr)
 {
     SperreLastschriftZeilen(db, rechnungen);
     const QList<std::optional<GezeigteRechnung>> neu = jetzt(db, rechnungen, abrechnungsDatum);
+    const QHash<QString, QString> glaeubigerJetzt =
+        glaeubigerId ? GlaeubigerIdsJetzt(db, rechnungen) : QHash<QString, QString>();
     QHash<QString, QStringList> gruende;
     QHash<QString, QStringList> inaktiv;
     for (qsizetype i = 0; i < rechnungen.size(); ++i) {
@@ -242,6 +266,13 @@ std::optional<QHash<QString, QString>> AbweichendeVertraege(DbConnection& db, co
             merke(inaktiv[vertrag], QStringLiteral("Das Konto des Kunden ist nicht aktiv."));
         if (lastschrift && n && !n->vertrag.dienstleisterKonto.aktiv)
             merke(inaktiv[vertrag], QStringLiteral("Das Konto des Dienstleisters ist nicht aktiv."));
+        if (glaeubigerId) {
+            const QString gid =
+                glaeubigerJetzt.value(GlaeubigerIdName(r.vertrag.dienstleisterId, r.rechnung.bkDienstleister));
+            if (gid != glaeubigerId->trimmed())
+                merke(gruende[vertrag], QStringLiteral("Gläubiger-ID: ") + GlaeubigerIdText(glaeubigerId->trimmed()) +
+                                            QStringLiteral(" → ") + GlaeubigerIdText(gid));
+        }
     }
     QHash<QString, QString> texte;
     for (auto it = gruende.cbegin(); it != gruende.cend(); ++it)
@@ -425,7 +456,8 @@ bool RechnungLastschriftBezahlt(DbConnection& db, const GezeigteRechnung& gezeig
 
 bool RechnungenLastschriftBezahlt(DbConnection& db, const QList<GezeigteRechnung>& gezeigte,
                                   const QDate& abrechnungsDatum, const ZeilenJetzt& jetzt,
-                                  const QSet<QString>* lastschriftVorher, QList<AbgewieseneRechnung>* abgewiesen)
+                                  const QSet<QString>* lastschriftVorher, QList<AbgewieseneRechnung>* abgewiesen,
+                                  const QString* glaeubigerId)
 {
     if (gezeigte.isEmpty())
         return true;
@@ -442,7 +474,7 @@ bool RechnungenLastschriftBezahlt(DbConnection& db, const QList<GezeigteRechnung
     // Each debit made anew of the stored rows, read after the lock: a contract whose debit is no
     // longer the one shown is left out whole.
     const std::optional<QHash<QString, QString>> vertraege =
-        AbweichendeVertraege(db, gezeigte, abrechnungsDatum, jetzt, true);
+        AbweichendeVertraege(db, gezeigte, abrechnungsDatum, jetzt, true, glaeubigerId);
     if (!vertraege || (!vertraege->isEmpty() && !abgewiesen))
         return false;
     const QHash<QString, QString>& abweichend = *vertraege;

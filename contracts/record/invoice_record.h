@@ -137,11 +137,13 @@ struct AbgewieseneRechnung {
 // shown (amount, period, interval, either account with its numbers and state, mandate, names,
 // payment day), or whose account is inactive, is left out whole: none of its rows is written, and
 // `abgewiesen` lists them with what changed or which account is inactive (without it, the call is
-// false instead).
+// false instead). With `glaeubigerId` (the creditor identifier the file carries), a contract whose
+// provider account has another one now is left out the same way.
 [[nodiscard]] bool RechnungenLastschriftBezahlt(DbConnection& db, const QList<GezeigteRechnung>& rechnungen,
                                                 const QDate& abrechnungsDatum, const ZeilenJetzt& jetzt,
                                                 const QSet<QString>* lastschriftVorher = nullptr,
-                                                QList<AbgewieseneRechnung>* abgewiesen = nullptr);
+                                                QList<AbgewieseneRechnung>* abgewiesen = nullptr,
+                                                const QString* glaeubigerId = nullptr);
 
 // The customers (StandortID, Kunden_ID) among the given ones, by location, that have an invoice
 // paid or to be paid by direct debit at their location: the others' next debit is their first.

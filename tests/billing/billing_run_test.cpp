@@ -39,7 +39,7 @@ void CloseFirstCase(bool batched, qint64 n, const QString& rn = {}, const QDateT
         CloseBillingCase(db, 1, S("RR00000001"), kRunTime, n, rn, 3, providedAt);
         return;
     }
-    const CaseClosing closing{S("RR00000001"), 1, FormatReceiptNumber(n), rn, providedAt};
+    const CaseClosing closing{S("RR00000001"), 1, FormatReceiptNumber(n), rn, providedAt, {}};
     size_t current = 9;
     CloseBillingCases(db, std::span(&closing, 1), kRunTime, false, current);
     EXPECT_EQ(current, 0U);

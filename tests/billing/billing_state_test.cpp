@@ -145,14 +145,14 @@ TEST_F(BillingState, EveryStageWriterKeepsThePrescriptionsState)
         {"a run that fails leaves the state with its stages",
          [&] {
              EXPECT_EQ(provide("RR00000103", true), ProvisionResult::Provided);
-             closeInOneRun({{S("RR00000103"), 1, S("05000002"), QString(), stamp}}, run(12), false);
+             closeInOneRun({{S("RR00000103"), 1, S("05000002"), QString(), stamp, {}}}, run(12), false);
          },
          "RR00000103", "- 1"},
         {"cases closed in one batch",
          [&] {
              EXPECT_EQ(provide("RR00000102", false), ProvisionResult::Provided);
-             closeInOneRun({{S("RR00000102"), 1, S("05000003"), QString(), stamp},
-                            {S("RR00000103"), 1, S("05000004"), QString(), stamp}},
+             closeInOneRun({{S("RR00000102"), 1, S("05000003"), QString(), stamp, {}},
+                            {S("RR00000103"), 1, S("05000004"), QString(), stamp, {}}},
                            run(13), true);
          },
          "RR00000103", "2024-06-11 0"},

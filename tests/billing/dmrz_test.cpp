@@ -264,10 +264,11 @@ TEST_F(DmrzFile, LegacyTotalsAsEachPrescriptionCopiesItsOwn)
         return lines;
     };
     const QStringList copied = rows();
-    // Meier;Schulz's first billing came with no price (EP 0).
+    // Meier;Schulz's first billing came with no price (EP 0); the second is the two visits the file
+    // carries up to the break-off, not the one after it.
     EXPECT_EQ(copied,
               (QStringList{S("RR00000001|1|25.53|2024-06-14 09:30:15|2024-05-31|05000001|-|0.00|-|-|-|-|-|-|-|8.51|0"),
-                           S("RR00000002|2|0.00|2024-04-02 09:00:00|2024-03-31|05000000|-|25.53|2024-06-14 09:30:15|"
+                           S("RR00000002|2|0.00|2024-04-02 09:00:00|2024-03-31|05000000|-|17.02|2024-06-14 09:30:15|"
                              "2024-05-31|05000002|-|-|-|-|0.00|0"),
                            S("RR00000003|3|0.00|-|-|-|-|0.00|-|-|-|-|05000003|-|2024-06-14 09:30:15|8.51|1"),
                            S("RR00000003|TM00000001|2024-06-10")}));
@@ -331,7 +332,8 @@ TEST_F(DmrzFile, ANewRunReadsAndClosesItsCasesInBatches)
                                    db().scalar(S("SELECT AR_Datum FROM tab_rezepte_ar WHERE Rezept_ID=? AND "
                                                  "AR_Bis='2999-12-31'"),
                                                {taken.rezeptId})
-                                       .toDateTime()};
+                                       .toDateTime(),
+                                   {}};
         };
         steps.putInPlace = [] {};
         BillingRun billingRun(db(), runData());

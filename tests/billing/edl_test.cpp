@@ -11,6 +11,7 @@
 #include "billing/cases/case_reads.h"
 #include "billing/confirmation/confirmation_qr.h"
 #include "billing/confirmation/confirmation_sql.h"
+#include "billing/run/dmrz/dmrz_export.h"
 #include "billing/run/edl/edl_document.h"
 #include "billing/run/edl/edl_export.h"
 #include "billing/run/edl/edl_work_folder.h"
@@ -306,6 +307,58 @@ TEST_F(EdlRun, ARunClosesNoProvisionMadeAfterItsOutput)
         EXPECT_TRUE(hints.contains(S("Die Verordnung konnte nicht aktualisiert werden"))) << hints.toStdString();
         EXPECT_EQ(invoiceNumbers(), (QStringList{S("RR00000011 bereitTA "), S("RR00000012 bereitEA ")}));
         EXPECT_TRUE(files().filter(S("AZH")).isEmpty()) << files().join(u' ').toStdString();
+    }
+}
+
+// Desk B, a process of its own, enters a visit of RR00000011 inside its provided period after the run
+// made the case's output: closing it would store as billed a visit the file does not carry, so the
+// run closes nothing, leaves no file and names the case. The next run carries and stores all four.
+TEST_F(EdlRun, AVisitEnteredAfterTheOutputIsNeverStoredAsBilled)
+{
+    const struct {
+        const char* what;
+        std::function<void(BillingRun&)> channel;
+        const char* file;
+        const char* newDay; // as the file writes it
+    } channels[] = {
+        {"AZH", [](BillingRun& r) { ExportXmlChannel(r, kEdlAzh); }, "AZH-IK260000011-240614093015.xml", "2024-05-10"},
+        {"DMRZ", [](BillingRun& r) { ExportDmrzCsv(r); }, "DMRZ-IK260000011-240614093015.csv", "10.05.2024"},
+    };
+    for (const auto& c : channels) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const auto bill = [&](std::function<void(BillingRun&)> step, bool* failed) {
+            BillingRun billingRun(db(), runData({{S("RR00000011"), 1, 0}}));
+            return RunChannel(billingRun, c.channel, failed, std::move(step));
+        };
+        const auto stage = [] {
+            return db()
+                .scalar(S("SELECT CONCAT(Stufe,' ',ATN,' ',IFNULL(EP,'-')) FROM tab_rezepte_ar WHERE "
+                          "Rezept_ID='RR00000011'"))
+                .toString();
+        };
+        const QString provided = stage();
+        bool failed = false;
+        const QString hints = bill(
+            [](BillingRun& r) {
+                if (r.CaseIndex == 1)
+                    EXPECT_TRUE(AllWorkstationsSucceeded(
+                        {RunStageDesk(databaseName(), {S("visit RR00000011 2024-05-10T10:00:00")})}));
+            },
+            &failed);
+        EXPECT_TRUE(failed);
+        EXPECT_TRUE(hints.contains(S("(in RR000000110010):\r\n\r\nDie Besuche der Verordnung wurden an einem "
+                                     "anderen Arbeitsplatz geändert")))
+            << hints.toStdString();
+        EXPECT_EQ(stage(), provided);
+        EXPECT_TRUE(files().filter(S(c.file)).isEmpty()) << files().join(u' ').toStdString();
+
+        failed = false;
+        bill({}, &failed);
+        EXPECT_FALSE(failed);
+        EXPECT_EQ(stage(), S("TA 4 1250"));
+        EXPECT_TRUE(ReadAll(QDir(folder.path()).filePath(S(c.file))).contains(c.newDay));
     }
 }
 

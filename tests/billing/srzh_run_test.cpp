@@ -258,6 +258,31 @@ TEST_F(SrzhRun, ACaseProvidedAnewAfterTheRunReadItIsNotClosed)
     EXPECT_EQ(stage("RR00000012"), S("bereitEA  "));
 }
 
+// After the run read its cases, desk B, a process of its own, enters a visit of RR00000012 inside its
+// provided period: the centre gets nothing of that case, which stays provided for the next transfer
+// with the run saying why, and the other case is transferred and closed with what the centre got.
+TEST_F(SrzhRun, ACaseWhoseVisitsChangedAfterTheRunReadItIsNotTransferred)
+{
+    dialogs.answer(DlgButton::No);
+    bool failed = false;
+    const QString hints = transfer({S("RR00000011"), S("RR00000012")}, kSrzhCode, nullptr, &failed, [](BillingRun& r) {
+        if (r.CaseIndex == 1)
+            EXPECT_TRUE(
+                AllWorkstationsSucceeded({RunStageDesk(databaseName(), {S("visit RR00000012 2024-05-02T10:00:00")})}));
+    });
+    EXPECT_FALSE(failed);
+    EXPECT_TRUE(hints.contains(S("RR000000120010 wurde nicht übertragen:\r\nDie Besuche der Verordnung wurden an "
+                                 "einem anderen Arbeitsplatz geändert")))
+        << hints.toStdString();
+    EXPECT_EQ(stage("RR00000012"), S("bereitTA  "));
+    EXPECT_EQ(atCentre(S("SELECT GROUP_CONCAT(belegnummerdruck) FROM abrechnung_verordnung WHERE id_transfernummer=") +
+                       lastTransfer()),
+              receipt("RR00000011"));
+    EXPECT_EQ(db().scalar(S("SELECT CONCAT(Stufe,' ',ATN,' ',EP) FROM tab_rezepte_ar WHERE Rezept_ID='RR00000011'"))
+                  .toString(),
+              S("TA 3 1250"));
+}
+
 TEST_F(SrzhRun, TheRunDialogTransfersAndClosesAfterwards)
 {
     TestMainWindow window;

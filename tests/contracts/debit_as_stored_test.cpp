@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "contracts/invoices/debit_export.h"
@@ -185,4 +186,44 @@ TEST_F(DebitAsStoredTest, AContractChangedAfterTheListIsLeftOutWithWhatChanged)
             }
         }
     }
+}
+
+// A SEPA file carries the creditor identifier its account has when the debits are stored: desk B
+// stores another one while A's export walks its rows, and A's export leaves both contracts out with
+// the change named, stores nothing and writes no file. Read again, the file carries the new one.
+TEST_F(DebitAsStoredTest, ACreditorIdChangedWhileTheExportWalksLeavesItsDebitsOut)
+{
+    loadDeskA();
+    ASSERT_EQ(liste.recordCount(), 2);
+    QTemporaryDir own;
+    VertragLastschriftExport run(db(), liste, kAsStoredDatum);
+    run.serverNow = [] { return QDateTime(kAsStoredDatum, QTime(9, 30)); };
+    bool changed = false;
+    run.fortschritt = [&](int) {
+        if (std::exchange(changed, true))
+            return;
+        EXPECT_TRUE(AllWorkstationsSucceeded(RunWorkstationProcesses(
+            S("contract-debit-as-stored"), 1,
+            {databaseName(), S("UPDATE systab_global_values SET value = 'DE79ZZZ01234567890' WHERE name = "
+                               "'GID_DL00000001_BK00000001'")})));
+    };
+    EXPECT_EQ(run.ExportSEPA(own.filePath(S("a.xml"))), QStringList());
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(stored(), QStringList());
+    EXPECT_EQ(run.bezahlt(), 0);
+    EXPECT_TRUE(QDir(own.path()).entryList(QDir::Files).isEmpty());
+    ASSERT_EQ(run.abgewiesen().size(), 2);
+    for (const AbgewieseneLastschrift& a : run.abgewiesen())
+        EXPECT_TRUE(a.grund.contains(S("Gläubiger-ID: DE98ZZZ09999999999 → DE79ZZZ01234567890")))
+            << a.grund.toStdString();
+
+    loadDeskA();
+    VertragLastschriftExport again(db(), liste, kAsStoredDatum);
+    again.serverNow = run.serverNow;
+    const QStringList files = again.ExportSEPA(own.filePath(S("b.xml")));
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(stored(), (QStringList{S("VG00000001 4 25"), S("VG00000002 4 16.45")}));
+    EXPECT_EQ(
+        ValuesAt(ReadElements(AsStoredBytes(files[0])), S("CstmrDrctDbtInitn/PmtInf/CdtrSchmeId/Id/PrvtId/Othr/Id")),
+        QStringList{S("DE79ZZZ01234567890")});
 }

@@ -7,6 +7,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
 #include "data/domain/check_ar.h"
+#include "data/domain/visit_writers.h"
 #include "support/test_database.h"
 
 namespace {
@@ -29,6 +30,8 @@ bool RunStageStep(DbConnection& db, const QString& step)
         db.execute(step.mid(4));
         return true;
     }
+    if (words.value(0) == QLatin1String("visit"))
+        return DbInsertVisit(db, words.value(1), 1, 2, QDateTime::fromString(words.value(2), Qt::ISODate), {}, {});
     const bool takeBack = words.value(0) == QLatin1String("take");
     TCheckAr checkAr(1, words.value(takeBack ? 2 : 1), kStageDeskUser, &db);
     if (words.value(0) == QLatin1String("provide"))

@@ -12,6 +12,7 @@
 //   "take back <Rezept_ID>"                             the provided stage as stored, taken back
 //   "cancel <Rezept_ID>"                                the latest billing as stored, cancelled
 //   "invoice <Rezept_ID> <yyyy-MM-ddTHH:mm:ss> <RN>"    the run's number as stored, replaced
+//   "visit <Rezept_ID> <yyyy-MM-ddTHH:mm:ss>"           a visit entered afterwards (DbInsertVisit)
 //   "sql <statement>"                                   anything else
 // The location is 1. Answers how the desk ended (exit code 0: every step written).
 WorkstationRun RunStageDesk(const QString& database, const QStringList& steps);

@@ -25,22 +25,23 @@ std::unique_ptr<UserOnlyFile> OpenDmrzFile(const QString& path)
 }
 
 // The lines of the case into the file, read with the batch of a new run (else alone); the provided
-// stage's AR_Datum of a new run.
-QDateTime WriteDmrzCase(BillingRun& run, UserOnlyFile& file, const BillingRun::TakenCase& taken, const QString& bn,
-                        const DmrzBatch* batch)
+// stage's AR_Datum of a new run and what the lines carry of its visits.
+PreparedClosing WriteDmrzCase(BillingRun& run, UserOnlyFile& file, const BillingRun::TakenCase& taken,
+                              const QString& bn, const DmrzBatch* batch)
 {
     std::vector<QStringList> lines;
     QString errorText;
-    QDateTime provided;
+    PreparedClosing closing;
     const DmrzCaseInput input{taken.rezeptId, taken.standort, taken.code10, run.data().runTime, bn};
-    if (!(batch ? batch->lines(lines, input, errorText, &provided)
-                : BuildDmrzLines(run.connection(), lines, input, errorText, true, &provided)))
+    if (!(batch
+              ? batch->lines(lines, input, errorText, &closing.providedAt, &closing.visits)
+              : BuildDmrzLines(run.connection(), lines, input, errorText, true, &closing.providedAt, &closing.visits)))
         throw DataError(errorText);
     for (const QStringList& line : lines) {
         if (!file.write(DmrzLineBytes(line)))
             throw DataError(file.errorString());
     }
-    return provided;
+    return closing;
 }
 
 void CommitDmrzFile(UserOnlyFile& file)
@@ -78,7 +79,7 @@ void ExportDmrzCsv(BillingRun& run)
         batch.emplace(run.connection(), cases, run.data().runTime);
     };
     steps.prepareCase = [&](const BillingRun::TakenCase& taken, qint64 n) {
-        return PreparedClosing{{}, WriteDmrzCase(run, *file, taken, FormatReceiptNumber(n), &*batch)};
+        return WriteDmrzCase(run, *file, taken, FormatReceiptNumber(n), &*batch);
     };
     // Each case's lines bring the stamp of the provision they were read from.
     steps.readsProvisions = true;

@@ -122,9 +122,9 @@ bool SharedFields(const SqlRows& stage, size_t row, const DmrzCaseInput& input, 
 }
 
 // One line per visit (Datum, WertInCent, Bezeichnung first), numbered from the receipt number in
-// the shared fields; false with errorText when there is none.
+// the shared fields; false with errorText when there is none. `carried` (when given) adds them up.
 bool AppendVisitLines(std::vector<QStringList>& lines, QStringList fields, std::span<const QVariantList* const> visits,
-                      QString& errorText)
+                      QString& errorText, OutputVisits* carried)
 {
     auto set = [&fields](int field, const QString& v) { fields[field - 1] = v; };
     const QString bn = fields[fBelegnummer - 1];
@@ -137,6 +137,10 @@ bool AppendVisitLines(std::vector<QStringList>& lines, QStringList fields, std::
         set(fPreis, CentsText(visit->value(1).toLongLong()));
         set(fLeistung, visit->value(2).toString());
         lines.push_back(fields);
+        if (carried) {
+            ++carried->count;
+            carried->cents += visit->value(1).toLongLong();
+        }
     }
     if (n == 0) {
         errorText = QStringLiteral("keine Besuche gefunden");
@@ -151,8 +155,17 @@ QString CaseHashKey(const QString& rezeptId, int standort)
 }
 } // namespace
 
+namespace {
+// The mark of the stage in `row` into a fresh `visits` (when given).
+void StartOutputVisits(OutputVisits* visits, const SqlRows& stage, size_t row)
+{
+    if (visits)
+        *visits = {stage.value(row, QStringLiteral("VisitsMark")).toString(), 0, 0};
+}
+} // namespace
+
 bool BuildDmrzLines(DbConnection& db, std::vector<QStringList>& lines, const DmrzCaseInput& input, QString& errorText,
-                    bool clearFirst, QDateTime* providedAt)
+                    bool clearFirst, QDateTime* providedAt, OutputVisits* carried)
 {
     if (clearFirst)
         lines.clear();
@@ -165,13 +178,14 @@ bool BuildDmrzLines(DbConnection& db, std::vector<QStringList>& lines, const Dmr
     QStringList fields;
     if (!SharedFields(stage, 0, input, fields, errorText, providedAt))
         return false;
+    StartOutputVisits(carried, stage, 0);
     const DmrzVisitWindow window = VisitWindowOf(stage, 0, input.rezeptId, input.standort);
     const SqlRows visits = db.select(SqlDmrzVisits(input.rezeptId, input.standort, window.from, window.to));
     std::vector<const QVariantList*> rows;
     rows.reserve(visits.rows.size());
     for (const QVariantList& visit : visits.rows)
         rows.push_back(&visit);
-    return AppendVisitLines(lines, fields, rows, errorText);
+    return AppendVisitLines(lines, fields, rows, errorText, carried);
 }
 
 DmrzBatch::DmrzBatch(DbConnection& db, std::span<const BillingCase> cases, const QDateTime& runTime)
@@ -196,7 +210,7 @@ DmrzBatch::DmrzBatch(DbConnection& db, std::span<const BillingCase> cases, const
 }
 
 bool DmrzBatch::lines(std::vector<QStringList>& lines, const DmrzCaseInput& input, QString& errorText,
-                      QDateTime* providedAt) const
+                      QDateTime* providedAt, OutputVisits* carried) const
 {
     lines.clear();
     const QString key = CaseHashKey(input.rezeptId, input.standort);
@@ -208,11 +222,12 @@ bool DmrzBatch::lines(std::vector<QStringList>& lines, const DmrzCaseInput& inpu
     QStringList fields;
     if (!SharedFields(m_stages, *stage, input, fields, errorText, providedAt))
         return false;
+    StartOutputVisits(carried, m_stages, *stage);
     const auto visits = m_visitsOfCase.constFind(key);
     return AppendVisitLines(lines, fields,
                             visits == m_visitsOfCase.cend() ? std::span<const QVariantList* const>()
                                                             : std::span<const QVariantList* const>(*visits),
-                            errorText);
+                            errorText, carried);
 }
 
 QString QuoteField(const QString& value, int maxLength)

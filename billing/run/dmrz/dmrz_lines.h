@@ -7,9 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "billing/cases/billing_case.h"
 #include "data/core/db_connection.h"
-
-struct BillingCase;
 
 // The lines of the DMRZ file: one per billed visit, 68 fields each, every field in double quotes
 // with inner quotes doubled, separated by ";", each line ending with CR LF.
@@ -28,9 +27,11 @@ struct DmrzCaseInput {
 // The fields of the lines of one case (after emptying `lines` when clearFirst). False with
 // errorText on "Verordnung nicht gefunden!", "ungültiges Geburtsdatum", "ungültige Kassennummer",
 // "keine Besuche gefunden"; DataError for a birth date of numbers that form no day and for too many
-// lines. providedAt (when given) gets the provided stage's AR_Datum of a new run.
+// lines. providedAt (when given) gets the provided stage's AR_Datum of a new run, visits (when given)
+// what the lines carry of its visits.
 [[nodiscard]] bool BuildDmrzLines(DbConnection& db, std::vector<QStringList>& lines, const DmrzCaseInput& input,
-                                  QString& errorText, bool clearFirst, QDateTime* providedAt = nullptr);
+                                  QString& errorText, bool clearFirst, QDateTime* providedAt = nullptr,
+                                  OutputVisits* visits = nullptr);
 
 // What the lines of a batch of cases of a new run read, in two statements (the stages, then their
 // visits) instead of two per case.
@@ -41,7 +42,7 @@ public:
     DmrzBatch& operator=(const DmrzBatch&) = delete;
     // BuildDmrzLines (emptying `lines`) for one case of the batch, with its plannedBn.
     [[nodiscard]] bool lines(std::vector<QStringList>& lines, const DmrzCaseInput& input, QString& errorText,
-                             QDateTime* providedAt) const;
+                             QDateTime* providedAt, OutputVisits* visits = nullptr) const;
 
 private:
     SqlRows m_stages;

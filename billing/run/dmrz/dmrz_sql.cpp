@@ -13,9 +13,13 @@ namespace {
 QString SqlDmrzStages(const QString& cases, const QDateTime& runTime, bool newRun)
 {
     const QString arBis = newRun ? QStringLiteral("DATE(a.AR_Datum)") : QStringLiteral("a.AR_Bis");
-    return QStringLiteral("SELECT a.Rezept_ID,a.Standort_ID,a.BN,") + arBis +
+    // A new run's lines bring the mark of the visits read before them, for the closing.
+    const QString mark = newRun ? SqlStageVisitsMark(QStringLiteral("a.Rezept_ID"), QStringLiteral("a.Standort_ID"),
+                                                     QStringLiteral("a.AR_Datum"))
+                                : QStringLiteral("NULL");
+    return QStringLiteral("SELECT a.Rezept_ID,a.Standort_ID,a.BN,") + arBis + QStringLiteral(" AR_Bis,") + mark +
            QStringLiteral(
-               " AR_Bis,a.AR_Datum ProvidedAt,r.Ausstellungsdatum,r.GueltigAb,r.GKZ,r.RehaPosNr,r.BSNR,"
+               " VisitsMark,a.AR_Datum ProvidedAt,r.Ausstellungsdatum,r.GueltigAb,r.GKZ,r.RehaPosNr,r.BSNR,"
                "r.AbgebrochenAm,k.Vorname,k.Familienname,k.Strasse,k.PLZ,k.Ortsname,k.Geburtsdatum,k.VersichertenNr,"
                "k.Versichertenstatus,kk.KassenNrAR,d.VertragsArztNr,(SELECT i.IK_Nummer FROM tab_iknummern i WHERE "
                "i.Standort_ID=a.Standort_ID AND i.RezeptArtID=r.RezeptArtID AND i.IK_lfd=r.IK_lfd LIMIT 1) "

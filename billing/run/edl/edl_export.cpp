@@ -236,9 +236,10 @@ void ExportXmlChannel(BillingRun& run, int channel)
     steps.prepareCase = [&](const BillingRun::TakenCase& taken, qint64) {
         ProcessMessages();
         if (channel == kEdlRbp)
-            return PreparedClosing{out.prefix, {}};
+            return PreparedClosing{out.prefix, {}, {}};
         const QString rn = AddEdlPrescription(run, taken, out);
-        return PreparedClosing{rn, out.reads->at(static_cast<size_t>(run.CaseIndex - 1)).providedAt};
+        const EdlCaseReads::Case& read = out.reads->at(static_cast<size_t>(run.CaseIndex - 1));
+        return PreparedClosing{rn, read.providedAt, CarriedVisits(read)};
     };
     steps.finish = [&] {
         if (out.staged)

@@ -111,7 +111,7 @@ void ProvideExternalCase(ExternalProvision& provision)
     }
     CloseBillingCase(db, taken.standort, taken.rezeptId, data.runTime,
                      ExternalPlaceholderReceipt(provision.receiptBase), {}, data.benutzerId, providedAt,
-                     {value("BilledUntil").toDate(), provision.legacyTotals});
+                     {value("BilledUntil").toDate(), provision.legacyTotals, {}});
     transaction.commit();
 }
 } // namespace

@@ -50,6 +50,31 @@ void RaiseInvalidKind()
     throw DataError(QStringLiteral("Ungültige Rezeptart"));
 }
 
+VisitsChangedSinceOutput::VisitsChangedSinceOutput()
+    : DataError(QStringLiteral("Die Besuche der Verordnung wurden an einem anderen Arbeitsplatz geändert, nachdem "
+                               "die Abrechnungsdaten erstellt wurden: sie wurde nicht abgerechnet und bleibt "
+                               "bereitgestellt."))
+{
+}
+
+namespace {
+// The cases among `cases` whose provided stage is still the one the run read, in their order.
+std::vector<size_t> StillProvided(DbConnection& db, std::span<const BillingCase> cases,
+                                  std::span<const QDateTime> providedAt)
+{
+    std::map<std::pair<QString, int>, QDateTime> stamps;
+    for (const QVariantList& row : db.select(SqlProvidedStamps(cases)).rows)
+        stamps[{row.value(0).toString(), row.value(1).toInt()}] = row.value(2).toDateTime();
+    std::vector<size_t> still;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const auto it = stamps.find({cases[i].rezeptId, cases[i].standort});
+        if (it != stamps.end() && it->second == providedAt[i])
+            still.push_back(i);
+    }
+    return still;
+}
+} // namespace
+
 void CloseBillingCase(DbConnection& db, int standort, const QString& rezeptId, const QDateTime& runTime, qint64 n,
                       const QString& rn, int benutzerId, const QDateTime& providedAt)
 {
@@ -60,7 +85,7 @@ namespace {
 // legacyTotals unset: read the flag.
 void CloseCase(DbConnection& db, int standort, const QString& rezeptId, const QDateTime& runTime, const QString& bn,
                const QString& rn, int benutzerId, const QDateTime& providedAt, const QDate& prevEnd,
-               std::optional<bool> legacyTotals)
+               std::optional<bool> legacyTotals, const OutputVisits& visits = {})
 {
     // Only the stage the output was made from: without its stamp nothing is closed.
     if (!providedAt.isValid())
@@ -68,11 +93,16 @@ void CloseCase(DbConnection& db, int standort, const QString& rezeptId, const QD
     Transaction transaction(db);
     qint64 closed = 0;
     try {
-        closed = db.execute(SqlCloseBillingCase(rezeptId, standort, runTime, bn, rn, prevEnd, providedAt));
+        closed = db.execute(SqlCloseBillingCase(rezeptId, standort, runTime, bn, rn, prevEnd, providedAt, visits));
     } catch (const DbError& e) {
         if (e.isConnectionLost())
             throw;
         RaiseUpdateFailed();
+    }
+    if (closed != 1 && !visits.mark.isEmpty()) {
+        const BillingCase key{rezeptId, standort, 0};
+        if (!StillProvided(db, std::span(&key, 1), std::span(&providedAt, 1)).empty())
+            throw VisitsChangedSinceOutput();
     }
     if (closed != 1)
         RaiseUpdateFailed();
@@ -97,7 +127,8 @@ void CloseBillingCase(DbConnection& db, int standort, const QString& rezeptId, c
                       const QString& bn, const QString& rn, int benutzerId, const QDateTime& providedAt,
                       const CaseClosingReads& reads)
 {
-    CloseCase(db, standort, rezeptId, runTime, bn, rn, benutzerId, providedAt, reads.billedUntil, reads.legacyTotals);
+    CloseCase(db, standort, rezeptId, runTime, bn, rn, benutzerId, providedAt, reads.billedUntil, reads.legacyTotals,
+              reads.visits);
 }
 
 namespace {
@@ -158,7 +189,7 @@ void CloseBillingCases(DbConnection& db, std::span<const CaseClosing> cases, con
             if (!c.providedAt.isValid() || at != c.providedAt)
                 continue;
             if (++found == 1)
-                stages.push_back({c.rezeptId, c.standort, at, row.value(3).toDate(), c.bn, c.rn});
+                stages.push_back({c.rezeptId, c.standort, at, row.value(3).toDate(), c.bn, c.rn, c.visits});
         }
         if (found != 1)
             RaiseUpdateFailed();
@@ -172,8 +203,17 @@ void CloseBillingCases(DbConnection& db, std::span<const CaseClosing> cases, con
             throw;
         RaiseUpdateFailed();
     }
-    if (closed != qint64(stages.size()))
-        RaiseUpdateFailed();
+    if (closed != qint64(stages.size())) {
+        // Every stage was there and locked: a case still provided is one whose visits changed.
+        std::vector<QDateTime> stamps;
+        for (const CaseClosing& c : cases)
+            stamps.push_back(c.providedAt);
+        const std::vector<size_t> still = StillProvided(db, keys, stamps);
+        if (still.empty())
+            RaiseUpdateFailed();
+        current = still.front();
+        throw VisitsChangedSinceOutput();
+    }
     db.execute(SqlRefreshBillingStates(
         QStringLiteral(" AND ") + SqlCasesAre(QStringLiteral("r.Rezept_ID"), QStringLiteral("r.StandortID"), keys)));
     if (legacyTotals)

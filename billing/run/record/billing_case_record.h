@@ -7,6 +7,9 @@
 #include <memory>
 #include <span>
 
+#include "billing/cases/billing_case.h"
+#include "data/core/db_error.h"
+
 class DbConnection;
 class ServerLock;
 
@@ -47,6 +50,13 @@ void CloseBillingCase(DbConnection& db, int standort, const QString& rezeptId, c
 struct CaseClosingReads {
     QDate billedUntil;         // the greatest AR_Bis of the billed stages; invalid for none
     bool legacyTotals = false; // "opt_FixLegacyARFields", read once per run
+    OutputVisits visits;       // what the output carried; no mark: the visits are counted at closing
+};
+// A case whose visits another desk changed after the output carried them (their mark differs): it
+// stays provided, and nothing of it is stored as billed.
+class VisitsChangedSinceOutput : public DataError {
+public:
+    VisitsChangedSinceOutput();
 };
 void CloseBillingCase(DbConnection& db, int standort, const QString& rezeptId, const QDateTime& runTime,
                       const QString& bn, const QString& rn, int benutzerId, const QDateTime& providedAt,
@@ -58,11 +68,14 @@ struct CaseClosing {
     QString bn;
     QString rn;           // empty: none
     QDateTime providedAt; // as the run read it; invalid: none read, never closed
+    OutputVisits visits;  // what the output carried; no mark: the visits are counted at closing
 };
 // Closes the cases as CloseBillingCase closes each, inside the caller's transaction, in two
 // statements, and copies their totals back in two more (and two for the course assignments of the
 // finished ones) while the legacy flag is on. `current` follows the case being worked on, so that
-// the failure names it; a statement of the whole batch that fails names its first case.
+// the failure names it; a statement of the whole batch that fails names its first case. A case
+// with a mark is closed with what its output carried, and only while its visits still give the
+// mark: else VisitsChangedSinceOutput names it (`current`) and nothing of the batch is closed.
 void CloseBillingCases(DbConnection& db, std::span<const CaseClosing> cases, const QDateTime& runTime,
                        bool legacyTotals, size_t& current);
 // The message of a failed closing.

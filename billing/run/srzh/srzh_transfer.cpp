@@ -146,11 +146,15 @@ bool TransferSrzhPrescription(BillingRun& run, const SrzhTransferContext& contex
         written = WriteSrzhCase(*context.centre, context.transfer, centreCase, [&] {
             closingFailed = true;
             const CaseClosingReads reads{db.scalar(SqlLastBilledUntilOf(taken.rezeptId, taken.standort)).toDate(),
-                                         context.legacyTotals};
+                                         context.legacyTotals, CarriedVisits(read)};
             CloseBillingCase(db, taken.standort, taken.rezeptId, data.runTime, FormatReceiptNumber(receiptNumber),
                              SrzhInvoiceNumber(data.runTime), data.benutzerId, read.providedAt, reads);
             closingFailed = false;
         });
+    } catch (const VisitsChangedSinceOutput& e) {
+        // Rolled back at the centre too: the case waits for the next transfer.
+        run.AddHint(QStringLiteral("%1 wurde nicht übertragen:\r\n%2\r\n").arg(run.LastCaseKey(), e.message()));
+        return false;
     } catch (const DbError& e) {
         if (closingFailed || e.isConnectionLost())
             throw;
