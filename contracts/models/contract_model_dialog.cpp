@@ -121,16 +121,12 @@ void TFORM_DLG_NEW_VERTRAGSMODELL::setUpModel()
 
     // The lists of the payment page come from the lookup module.
     if (TDM_GlobalLookup* lookup = TDM_GlobalLookup::instance()) {
-        m_accountList =
-            listModel(lookup->ADOQueryDienstleisterKonten(), QStringLiteral("BK_ID"), QStringLiteral("Konto"), this);
         m_intervalList = listModel(lookup->ClientDataSet_Vertrag_Zahlungsintervall(),
                                    QStringLiteral("IntervallWertJetzt"), QStringLiteral("IntervallBez"), this);
         m_dayList = listModel(lookup->ClientDataSet_Vertrag_AbrechnenAm(), QStringLiteral("Abrechnung_Am"),
                               QStringLiteral("AnzeigeText"), this);
         m_reasonList = listModel(lookup->ADOQuery_Vertrag_KostenGruende(), QStringLiteral("Kosten_Grund"),
                                  QStringLiteral("Bezeichnung"), this);
-        (new FieldLink(m_ui->DBLookupComboBox_Konto, &m_model, QStringLiteral("BK_ID_Dienstleister"), this))
-            ->setListSource(m_accountList, 0, 1);
         (new FieldLink(m_ui->DBLookupComboBox_Zahlweise, &m_model, QStringLiteral("ZahlungsIntervall"), this))
             ->setListSource(m_intervalList, 0, 1);
         (new FieldLink(m_ui->DBLookupComboBox_AbrechnenAm, &m_model, QStringLiteral("Abrechnung_Am"), this))
@@ -280,6 +276,7 @@ bool TFORM_DLG_NEW_VERTRAGSMODELL::LoadVertragsmodell(const QString& vmId, const
         return false;
     m_ui->DBComboBox_DPZ_Art->clear();
     m_ui->DBComboBox_DPZ_Art->addItems(arten.split(u','));
+    showMoney(Session().may(Right::UseMoneyScreens));
     try {
         m_providers.close();
         m_providers.setCommandText(SqlModelProviders());
@@ -294,7 +291,10 @@ bool TFORM_DLG_NEW_VERTRAGSMODELL::LoadVertragsmodell(const QString& vmId, const
         m_available.close();
         m_available.setCommandText(SqlAvailableServices());
         m_available.open();
-        openCostRows(m_vmId);
+        if (m_geld)
+            openCostRows(m_vmId);
+        else
+            m_kosten.close();
         m_leistungen.close();
         if (!isNew) {
             m_leistungen.setCommandText(SqlModelServiceRows(vmId));
@@ -317,6 +317,37 @@ bool TFORM_DLG_NEW_VERTRAGSMODELL::LoadVertragsmodell(const QString& vmId, const
     updateAvailability();
     m_ui->DBEdit_Modellname->setFocus();
     return true;
+}
+
+void TFORM_DLG_NEW_VERTRAGSMODELL::showMoney(bool geld)
+{
+    // The prices and the provider's accounts are the money right's: without it the page "Kosten"
+    // and the account are not offered, and neither is read.
+    m_geld = geld;
+    m_ui->Label_Konto->setVisible(geld);
+    m_ui->DBLookupComboBox_Konto->setVisible(geld);
+    TDM_GlobalLookup* lookup = TDM_GlobalLookup::instance();
+    if (geld && lookup && !m_accountList) {
+        m_accountList =
+            listModel(lookup->ADOQueryDienstleisterKonten(), QStringLiteral("BK_ID"), QStringLiteral("Konto"), this);
+        (new FieldLink(m_ui->DBLookupComboBox_Konto, &m_model, QStringLiteral("BK_ID_Dienstleister"), this))
+            ->setListSource(m_accountList, 0, 1);
+    }
+    QStringList captions{QStringLiteral("Leistungen"), QStringLiteral("Zahlungsdetails")};
+    if (geld)
+        captions << QStringLiteral("Kosten");
+    TZorvDevTabsControl* tabs = m_ui->TabSet_Vertragsmodell;
+    if (tabs->TabItems() != captions) {
+        tabs->SetTabItems(captions);
+        tabs->SetTabIndex(0);
+    }
+}
+
+bool TFORM_DLG_NEW_VERTRAGSMODELL::moneyChanged() const
+{
+    const Field* konto = m_model.active() ? m_model.findField(QStringLiteral("BK_ID_Dienstleister")) : nullptr;
+    return (m_kosten.active() && m_kosten.changeCount() > 0) ||
+           (konto && konto->hasNewValue() && !FieldValuesEqual(konto->oldValue(), konto->value()));
 }
 
 void TFORM_DLG_NEW_VERTRAGSMODELL::openCostRows(const QString& vmId)
@@ -359,7 +390,7 @@ void TFORM_DLG_NEW_VERTRAGSMODELL::filterAccounts()
     if (!lookup || !m_model.active() || m_model.isEmpty())
         return;
     Dataset& accounts = lookup->ADOQueryDienstleisterKonten();
-    if (!accounts.active())
+    if (!m_geld || !accounts.active())
         return;
     accounts.setFilterText(QStringLiteral("Dienstleister_ID=") +
                            sqlfQuoted(m_model.fieldByName(QStringLiteral("Dienstleister_ID")).asString()));
@@ -587,15 +618,22 @@ bool TFORM_DLG_NEW_VERTRAGSMODELL::SaveVertragsmodell()
         return false;
     try {
         // A row still in editing is posted first: an amount out of range stops the save here.
-        m_kosten.checkBrowseMode();
-        if (m_leistungen.active())
-            m_leistungen.checkBrowseMode();
+        for (Dataset* rows : {&m_kosten, &m_leistungen}) {
+            if (rows->active())
+                rows->checkBrowseMode();
+        }
     } catch (const AbortOperation&) {
         return false;
     }
 
-    const bool isNew = m_model.state() == DatasetState::Insert;
     const SessionContext session = Session();
+    // Asked of the user who saves, whoever loaded the dialog.
+    if (moneyChanged() && !session.may(Right::UseMoneyScreens)) {
+        ShowError(QStringLiteral("Die Kosten und das Konto eines Vertragsmodells ändert nur, wer die Abrechnungen "
+                                 "öffnen darf. Es wurde nichts gespeichert."));
+        return false;
+    }
+    const bool isNew = m_model.state() == DatasetState::Insert;
     // Reserved before the transaction and given back after it: inside it, the reservation would
     // be invisible to the other desks, and a release before the commit would free the id of a
     // row nobody sees yet.
@@ -620,9 +658,10 @@ bool TFORM_DLG_NEW_VERTRAGSMODELL::SaveVertragsmodell()
         Transaction transaction(session.connection());
         if (IsEditing(m_model))
             writeModelRow(isNew);
-        if (m_leistungen.active())
-            m_leistungen.applyUpdates();
-        m_kosten.applyUpdates();
+        for (Dataset* rows : {&m_leistungen, &m_kosten}) {
+            if (rows->active())
+                rows->applyUpdates();
+        }
         transaction.commit();
     } catch (const DataError& e) {
         // Nothing was stored: a new model stays new and every change stays pending.

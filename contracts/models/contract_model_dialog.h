@@ -57,6 +57,8 @@ private:
     void setUpModel();
     void setUpServices();
     void setUpCosts();
+    void showMoney(bool geld);
+    bool moneyChanged() const;
     void openCostRows(const QString& vmId);
     void applyColumnDefaults();
     void updateCaption();
@@ -87,5 +89,6 @@ private:
     std::vector<FieldLink*> m_weekdayLinks;
     QString m_vmId;
     bool m_isNew = false;
+    bool m_geld = false;
     int m_beeps = 0;
 };

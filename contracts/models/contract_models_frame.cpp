@@ -112,12 +112,14 @@ TFRAME_Vertragsmodelle_ZorvDevCtrl::TFRAME_Vertragsmodelle_ZorvDevCtrl(QObject* 
     column->addWidget(detailGrid(details, "ZorvDevDbGrid_Leistungen", &m_services,
                                  {{"Bezeichnung", "Leistung", 200}, {"DPZA", "DPZ", 40}, {"DPZ_Art", "Intervall", 80}}),
                       1);
-    column->addWidget(new QLabel(QStringLiteral("Kosten"), details));
-    column->addWidget(detailGrid(details, "ZorvDevDbGrid_Kosten", &m_costs,
-                                 {{"Bezeichnung", "Kosten-Position", 180},
-                                  {"Intervall_Anzeige", "Intervall", 100},
-                                  {"Kosten_Betrag", "Betrag (EUR)", 80}}),
-                      1);
+    m_costsCaption = new QLabel(QStringLiteral("Kosten"), details);
+    m_costsCaption->setObjectName(QStringLiteral("Label_Kosten"));
+    column->addWidget(m_costsCaption);
+    m_costsGrid = detailGrid(details, "ZorvDevDbGrid_Kosten", &m_costs,
+                             {{"Bezeichnung", "Kosten-Position", 180},
+                              {"Intervall_Anzeige", "Intervall", 100},
+                              {"Kosten_Betrag", "Betrag (EUR)", 80}});
+    column->addWidget(m_costsGrid, 1);
     Splitter_Filterpanel()->addWidget(details);
     Splitter_Filterpanel()->setStretchFactor(0, 3);
     Splitter_Filterpanel()->setStretchFactor(2, 2);
@@ -207,10 +209,16 @@ void TFRAME_Vertragsmodelle_ZorvDevCtrl::loadDetails()
     const QString vmId = selectedModel();
     m_services.close();
     m_costs.close();
+    // A model's prices are the money right's: without it they are neither read nor shown.
+    const bool geld = Session().may(Right::UseMoneyScreens);
+    m_costsCaption->setVisible(geld);
+    m_costsGrid->setVisible(geld);
     if (vmId.isEmpty())
         return;
     m_services.setCommandText(SqlModelServiceDetails(vmId));
     m_services.open();
+    if (!geld)
+        return;
     m_costs.setCommandText(SqlModelCostDetails(vmId));
     m_costs.open();
 }

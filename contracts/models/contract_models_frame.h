@@ -9,11 +9,12 @@
 class DatasetModel;
 class QAction;
 class QComboBox;
+class QLabel;
 class TZorvDevDbGrid;
 
 // "Vertragsmodelle": the contract models of one service provider, with the services and cost
-// rows of the selected one. New and edit open the model dialog; Ctrl+Del deletes a model that no
-// running contract uses (administrators only).
+// rows of the selected one (the cost rows only for a user with the money right). New and edit open the model dialog;
+// Ctrl+Del deletes a model that no running contract uses (administrators only).
 class TFRAME_Vertragsmodelle_ZorvDevCtrl : public TFRAME_DEFAULT_LIST_ZorvDevCtrl {
     Q_OBJECT
 public:
@@ -66,6 +67,8 @@ private:
     Dataset m_costs;
     DatasetModel* m_providerList = nullptr;
     QComboBox* m_providerBox = nullptr;
+    QLabel* m_costsCaption = nullptr;
+    TZorvDevDbGrid* m_costsGrid = nullptr;
     QAction* m_actionNew = nullptr;
     QAction* m_actionEdit = nullptr;
 };

@@ -11,11 +11,12 @@ const std::vector<MoneyData>& MoneyDataList()
     static const std::vector<MoneyData> list{
         // Bank accounts of customers and of the contract providers.
         {QStringLiteral("tab_bankverbindungen"), {}},
-        // Contract invoices: amounts, payment state and the accounts debited (the open items). Which
-        // periods are invoiced stays open: the contract editor's rules keep billed days as they are.
+        // Contract invoices: amounts, payment state and the accounts debited (the open items); the
+        // invoice date is set when an invoice is paid, so it tells the open items too. Which periods
+        // are invoiced stays open: the contract editor's rules keep billed days as they are.
         {QStringLiteral("tab_vertraege_rechnungen"),
          {QStringLiteral("ZahlungsBetrag"), QStringLiteral("Status"), QStringLiteral("StatusDatum"),
-          QStringLiteral("BKID_Kunde"), QStringLiteral("BKID_Dienstleister")}},
+          QStringLiteral("RechnungsDatum"), QStringLiteral("BKID_Kunde"), QStringLiteral("BKID_Dienstleister")}},
         // The prices of contracts and of contract models.
         {QStringLiteral("tab_vertraege_kosten"), {}},
         {QStringLiteral("tab_vertragsmodelle_kosten"), {}},

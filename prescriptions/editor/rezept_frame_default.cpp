@@ -415,8 +415,8 @@ bool TFRAME_Rezept_DEFAULT::LoadRezept(const QString& kundenId, const QString& s
     DefineLookupFields();
 
     m_rezept->close();
-    m_rezept->setSQL(
-        SqlPrescriptionRow(rezeptArtId, kundenId, m_standort, rezeptId, Session().may(Right::UseMoneyScreens)));
+    m_geld = Session().may(Right::UseMoneyScreens);
+    m_rezept->setSQL(SqlPrescriptionRow(rezeptArtId, kundenId, m_standort, rezeptId, m_geld));
     try {
         m_rezept->open();
     } catch (const DataError& e) {

@@ -100,6 +100,8 @@ public:
     QString RezeptID() const { return m_rezeptId; }
     int StandortID() const { return m_standort; }
     QString KundenID() const { return m_kundenId; }
+    // The user who loaded the prescription holds the money right (asked at each load).
+    bool MayReadMoney() const { return m_geld; }
     bool RezeptOpen() const;
     bool RezeptEditing() const;
     // The current row is in correction mode (korrigiert = 1).
@@ -297,6 +299,7 @@ private:
     QString m_kundenId;
     QString m_rezeptId;
     int m_standort = -1;
+    bool m_geld = false;
     bool m_closing = false;
     bool m_muted = false;
     bool m_lookupsDefined = false;

@@ -76,6 +76,11 @@ bool TFRAME_Rezept_ERGO_PHYSIO::PositionInCatalogue(const QString& category, con
 void TFRAME_Rezept_ERGO_PHYSIO::LoadCatalogueData(const QString& category)
 {
     m_catalogue->close();
+    // The catalogue's price is what the prescription is billed for, its value: the money right's.
+    // The co-payment per session stays, since the desk collects it.
+    const bool geld = MayReadMoney();
+    for (QLabel* label : {m_ui->Label_Ep_1, m_ui->DBText_Ep_1, m_ui->Label_Ep_2, m_ui->DBText_Ep_2})
+        label->setVisible(geld);
     const QString stored = Category();
     const QString numbers[] = {PositionText(1), PositionText(2)};
     if (stored.isEmpty() || category != stored || (numbers[0].isEmpty() && numbers[1].isEmpty()))
@@ -100,7 +105,8 @@ void TFRAME_Rezept_ERGO_PHYSIO::LoadCatalogueData(const QString& category)
         m_catalogue->fieldByName(QStringLiteral("AK_ID_") + n).setValue(priced ? category : QString());
         m_catalogue->fieldByName(QStringLiteral("PosNr_") + n).setValue(priced ? numbers[i].toInt() : 0);
         m_catalogue->fieldByName(QStringLiteral("Bez_") + n).setValue(prices[i].bezeichnung);
-        m_catalogue->fieldByName(QStringLiteral("Ep_") + n).setMoney(prices[i].einzelpreis);
+        if (geld)
+            m_catalogue->fieldByName(QStringLiteral("Ep_") + n).setMoney(prices[i].einzelpreis);
         m_catalogue->fieldByName(QStringLiteral("Ez_") + n).setMoney(prices[i].einzelzuzahlung);
         m_catalogue->fieldByName(QStringLiteral("MAV_") + n).setValue(prices[i].mav);
     }

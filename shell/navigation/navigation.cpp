@@ -32,6 +32,7 @@
 #include "shell/frames/screen_boundary.h"
 #include "shell/navigation/business_services.h"
 #include "shell/navigation/frame_interfaces.h"
+#include "shell/session/session_context.h"
 #include "shell/window/main_window_host.h"
 
 namespace {
@@ -70,7 +71,8 @@ constexpr const char* kCommandActions[] = {
 };
 
 // Screens without a node of their own that go with an entry's right. The controlling shows every
-// contract customer's bank data: it is for those who may bill contracts.
+// contract customer's bank data: it is for those who may bill contracts, and so holds the money
+// right as "Rechnungen" does.
 struct FollowingAction {
     const char* action;
     const char* follows;
@@ -319,8 +321,9 @@ bool TNavigation::RegisterNavigationRights()
     // Entries of a user logged in before must not remain.
     m_secObjList->RemoveNodes();
     const TZorvBenutzerClass& user = m_window.Benutzer();
+    const bool geld = HoldsMoneyRight(user, DbConnection::mainOrThrow());
     for (const NavigationEntry& entry : NavigationEntries()) {
-        if (!offered(entry, user))
+        if (!offered(entry, user, geld))
             continue;
         m_secObjList->AddNode(QLatin1String(entry.code), QString::fromUtf8(entry.caption),
                               m_window.action(entry.action), GroupNode(entry.parent));
@@ -332,8 +335,12 @@ bool TNavigation::RegisterNavigationRights()
     return applied;
 }
 
-bool TNavigation::offered(const NavigationEntry& entry, const TZorvBenutzerClass& user) const
+bool TNavigation::offered(const NavigationEntry& entry, const TZorvBenutzerClass& user, bool geld) const
 {
+    // A group that leaves only some of the money screens open has no money right, and opens none:
+    // each of them shows what the right covers.
+    if (!geld && MoneyScreenCodes().contains(QLatin1String(entry.code)))
+        return false;
     if (entry.offer == NavOffer::Administrators && !user.IstAdmin)
         return false;
     if (entry.offer == NavOffer::Abrechnungsmanagement && !user.AendAbrechnungsmanagement)

@@ -66,8 +66,9 @@ private:
     void runOpener(const char* actionName);
     void afterOpen(const FrameOpener& opener, TFRAME_DEFAULT* frame, bool isNew);
     void registerCommandActions();
-    // Whether the entry is registered for the user at all (their group's rights decide after that).
-    bool offered(const NavigationEntry& entry, const TZorvBenutzerClass& user) const;
+    // Whether the entry is registered for the user at all (their group's rights decide after that);
+    // geld: the user holds the money right.
+    bool offered(const NavigationEntry& entry, const TZorvBenutzerClass& user, bool geld) const;
     // Entry actions follow their entry; no action of a library that is not there is offered.
     void applyAvailability();
     static void pruneEmptyGroups(QTreeWidget* tree);

@@ -11,10 +11,6 @@
 #include "shell/window/main_window_services.h"
 #include "shell/window/session_host.h"
 
-namespace {
-
-// The navigation entries of the money screens in the main window's rights: automatic provision,
-// billing and past billing runs of prescriptions, contract invoices.
 const QStringList& MoneyScreenCodes()
 {
     static const QStringList codes{QStringLiteral("ABA"), QStringLiteral("VOA"), QStringLiteral("BAR"),
@@ -22,14 +18,13 @@ const QStringList& MoneyScreenCodes()
     return codes;
 }
 
-bool moneyScreensOpen(const TZorvBenutzerClass& user, DbConnection& connection)
+bool HoldsMoneyRight(const TZorvBenutzerClass& user, DbConnection& connection)
 {
-    return TZorvDevSecureObjects::VisibleNodes(connection, QStringLiteral("TFORM_HF"), MoneyScreenCodes(),
+    return user.IstAdmin ||
+           TZorvDevSecureObjects::VisibleNodes(connection, QStringLiteral("TFORM_HF"), MoneyScreenCodes(),
                                                user.Benutzergruppen_ID, user.IstAdmin)
-               .size() == MoneyScreenCodes().size();
+                   .size() == MoneyScreenCodes().size();
 }
-
-} // namespace
 
 Right DeleteRight(int bit)
 {
@@ -182,7 +177,7 @@ bool SessionContext::may(Right right) const
     case Right::ResetBillingRuns:
         return user->IstAdmin && user->BillingResetRight;
     case Right::UseMoneyScreens:
-        return user->IstAdmin || moneyScreensOpen(*user, connection());
+        return HoldsMoneyRight(*user, connection());
     }
     return false;
 }

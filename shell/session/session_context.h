@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -29,6 +30,12 @@ enum class Right {
 };
 // The delete right of a bit as the refusal texts number them (0 visits … 4 course assignments).
 Right DeleteRight(int bit);
+// The navigation entries of the money screens in the main window's rights: automatic provision,
+// billing and past billing runs of prescriptions, contract invoices.
+const QStringList& MoneyScreenCodes();
+// Whether the user holds the money right: an administrator, or a group whose rights leave every
+// money screen open. The money screens open only for its holders.
+bool HoldsMoneyRight(const TZorvBenutzerClass& user, DbConnection& connection);
 
 // Who works where and when: the connection, the current location, the user with his rights, ids
 // and locks, and the server's now. Every business screen asks Session() for them; a test installs

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "components/grid/db_grid.h"
@@ -14,6 +15,7 @@
 #include "contracts/models/model_cost_rules.h"
 #include "contracts_desk_test.h"
 #include "data/core/db_error.h"
+#include "support/drop_downs.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
 #include "support/rows.h"
@@ -314,3 +316,57 @@ TEST_F(ModelDialogTest, PaymentKindsAreOneChoice)
 }
 
 } // namespace
+
+// The save asks the user who saves it: what the administrator typed in the dialog, a price or the
+// provider's account, is not stored once the front desk (without the money right) is logged in.
+TEST_F(ModelDialogTest, PricesAndTheAccountAreStoredOnlyForAUserWithTheMoneyRight)
+{
+    const struct {
+        const char* what;
+        std::function<void(TFORM_DLG_NEW_VERTRAGSMODELL&)> change;
+        const char* stored;
+    } cases[] = {
+        {"price",
+         [](TFORM_DLG_NEW_VERTRAGSMODELL& dialog) {
+             auto* grid = dialog.findChild<TZorvDevDbGrid*>(S("ZorvDevDbGrid_Kosten"));
+             grid->setFocus();
+             grid->SetSelectedIndex(2);
+             QTest::keyClick(grid, Qt::Key_F2);
+             QWidget* cell = grid->indexWidget(grid->currentIndex());
+             ASSERT_NE(cell, nullptr);
+             QTest::keyClicks(cell, S("99,00"));
+             QTest::keyClick(cell, Qt::Key_Return);
+             QCoreApplication::processEvents(); // the delegate commits by a queued call
+         },
+         "BK00000001 99.00,25.00,9.00"},
+        {"account",
+         [](TFORM_DLG_NEW_VERTRAGSMODELL& dialog) {
+             ASSERT_TRUE(PickFromDropDown(dialog.findChild<QComboBox*>(S("DBLookupComboBox_Konto")),
+                                          S("BLZ 37040044 / KTO 6410064100")));
+         },
+         "BK00000641 49.90,25.00,9.00"},
+    };
+    const char* const kStored = "SELECT CONCAT_WS(' ', vm.BK_ID_Dienstleister, GROUP_CONCAT(k.Kosten_Betrag ORDER BY "
+                                "k.Kosten_LFN)) FROM tab_vertragsmodelle vm JOIN tab_vertragsmodelle_kosten k USING "
+                                "(VM_ID) WHERE VM_ID = 'VM00000001'";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().execute(S("UPDATE tab_vertragsmodelle SET BK_ID_Dienstleister = 'BK00000001' WHERE VM_ID = 'VM00000001'"));
+        db().execute(S("UPDATE tab_vertragsmodelle_kosten SET Kosten_Betrag = 49.90 WHERE VM_ID = 'VM00000001' AND "
+                       "Kosten_LFN = 1"));
+        ASSERT_TRUE(desk->logIn(S("admin")));
+        PresetDialogs dialogs;
+        TFORM_DLG_NEW_VERTRAGSMODELL dialog;
+        ASSERT_TRUE(dialog.LoadVertragsmodell(S("VM00000001"), {}, false));
+        dialog.show();
+        c.change(dialog);
+        ASSERT_TRUE(desk->logIn(S("empfang")));
+        EXPECT_FALSE(dialog.SaveVertragsmodell());
+        EXPECT_TRUE(dialogs.wasShown(S("Die Kosten und das Konto eines Vertragsmodells ändert nur, wer die "
+                                       "Abrechnungen öffnen darf. Es wurde nichts gespeichert.")));
+        EXPECT_EQ(text(kStored), S("BK00000001 49.90,25.00,9.00"));
+        ASSERT_TRUE(desk->logIn(S("admin")));
+        EXPECT_TRUE(dialog.SaveVertragsmodell());
+        EXPECT_EQ(text(kStored), S(c.stored));
+    }
+}

@@ -2,18 +2,27 @@
 // expired models and the deletion of models.
 #include <QAbstractItemModelTester>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "components/grid/db_grid.h"
+#include "components/panels/tabs_control.h"
+#include "contracts/models/contract_model_dialog.h"
 #include "contracts/models/contract_models_frame.h"
 #include "contracts_desk_test.h"
+#include "data/core/dialogs.h"
 #include "data/dataset/dataset_model.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
 #include "support/rows.h"
+#include "support/shell/money_reads.h"
 #include "support/text.h"
+#include "support/typing.h"
 
 namespace {
 
@@ -21,6 +30,27 @@ namespace {
 std::optional<QString> CodeOfPrompt(const QString& prompt)
 {
     return prompt.right(4);
+}
+
+// Every text a window holds, shown or not: labels, edits, drop-down entries and the cells of its
+// grids.
+QStringList HeldTexts(const QWidget& window)
+{
+    QStringList texts;
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        if (const auto* label = qobject_cast<const QLabel*>(widget))
+            texts << label->text();
+        else if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+            texts << edit->text();
+        else if (const auto* box = qobject_cast<const QComboBox*>(widget))
+            for (int i = 0; i < box->count(); ++i)
+                texts << box->itemText(i);
+        else if (const auto* view = qobject_cast<const QAbstractItemView*>(widget); view && view->model())
+            for (int row = 0; row < view->model()->rowCount(); ++row)
+                for (int column = 0; column < view->model()->columnCount(); ++column)
+                    texts << view->model()->index(row, column).data().toString();
+    }
+    return texts;
 }
 
 class ModelsListTest : public ContractsDeskTest {
@@ -142,3 +172,52 @@ TEST_F(ModelsListTest, OnlyAdministratorsDeleteModelsThatNoRunningContractUses)
 }
 
 } // namespace
+
+// The models and their dialog for the administrator and for the front desk (without the money
+// right): the front desk reads and sees no price of the demo's model (49,90 EUR a month) and no
+// account of its provider (BLZ 10010010 / KTO 1234567890), is offered no page "Kosten", and its
+// save of the model leaves the prices and the account as they are.
+TEST_F(ModelsListTest, TheFrontDeskSeesTheModelsWithoutPricesOrAccounts)
+{
+    const QRegularExpression money(S("49[,.]9|1234567890|10010010"));
+    const struct {
+        const char* user;
+        bool geld;
+    } users[] = {{"admin", true}, {"empfang", false}};
+    for (const auto& u : users) {
+        SCOPED_TRACE(u.user);
+        ASSERT_TRUE(desk->logIn(S(u.user)));
+        PresetDialogs dialogs;
+        MoneyReads reads;
+        auto* list = openList("DL00000001");
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(list->ADOQuery_Vertragsmodelle().locate(S("VM_ID"), S("VM00000001")));
+        EXPECT_EQ(HeldTexts(*list).filter(money).isEmpty(), !u.geld)
+            << HeldTexts(*list).filter(money).join(u'|').toStdString();
+        EXPECT_EQ(list->findChild<QWidget*>(S("ZorvDevDbGrid_Kosten"))->isHidden(), !u.geld);
+
+        QStringList shown;
+        QStringList pages;
+        const QString name = S("Flatrate ") + S(u.user);
+        PresetModal<TFORM_DLG_NEW_VERTRAGSMODELL>([&](TFORM_DLG_NEW_VERTRAGSMODELL& dialog) {
+            shown = HeldTexts(dialog);
+            pages = dialog.findChild<TZorvDevTabsControl*>(S("TabSet_Vertragsmodell"))->TabItems();
+            RetypeText(dialog.findChild<QLineEdit*>(S("DBEdit_Modellname")), name);
+            QTest::mouseClick(dialog.findChild<QPushButton*>(S("BitBtn_Schliessen")), Qt::LeftButton);
+            return dialog.result();
+        });
+        list->Action_Edit_Vertragsmodell()->trigger();
+        EXPECT_EQ(reads.reads().isEmpty(), !u.geld) << reads.reads().join(S("\n")).toStdString();
+        EXPECT_EQ(shown.filter(money).isEmpty(), !u.geld) << shown.filter(money).join(u'|').toStdString();
+        EXPECT_EQ(pages.contains(S("Kosten")), u.geld);
+        EXPECT_EQ(db().scalar(S("SELECT Modellname FROM tab_vertragsmodelle WHERE VM_ID = 'VM00000001'")).toString(),
+                  name);
+        EXPECT_TRUE(dialogs.shown().empty())
+            << (dialogs.texts().empty() ? QString() : dialogs.texts().front()).toStdString();
+    }
+    EXPECT_EQ(db().scalar(S("SELECT CONCAT_WS(' ', vm.BK_ID_Dienstleister, GROUP_CONCAT(k.Kosten_Betrag ORDER BY "
+                            "k.Kosten_LFN)) FROM tab_vertragsmodelle vm JOIN tab_vertragsmodelle_kosten k USING "
+                            "(VM_ID) WHERE VM_ID = 'VM00000001'"))
+                  .toString(),
+              S("BK00000001 49.90,25.00,9.00"));
+}

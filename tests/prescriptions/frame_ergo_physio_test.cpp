@@ -20,6 +20,7 @@
 #include "reports/engine/report_data.h"
 #include "reports/engine/report_output.h"
 #include "reports/run/zorv_dev_report.h"
+#include "support/rows.h"
 
 namespace {
 
@@ -170,6 +171,38 @@ TEST_F(FrameErgoPhysio, TextsLongerThanTheirColumnsAreRefusedAndStayTyped)
     EXPECT_EQ(count(S("SELECT CHAR_LENGTH(Bemerkung) FROM tab_besuchsverlauf WHERE RKV_ID = 'PR00000021' AND "
                       "DATE(Datum) = '2024-06-14'")),
               255);
+}
+
+// The catalogue's price of a position is what the prescription is billed for, shown as its
+// "Rezeptwert": a user without the money right (a group that hides a money screen) sees neither
+// the value nor its caption; the co-payment per session, which the desk collects, stays.
+TEST_F(FrameErgoPhysio, TheValueOfThePrescriptionNeedsTheMoneyRight)
+{
+    Rows(db())
+        .row("systab_benutzergruppe_rechte")
+        .set("Benutzergruppe_ID", 7)
+        .set("Rootobject", "TFORM_HF")
+        .set("Definition", "<TFORM_HF><VOA Visible=\"False\"/></TFORM_HF>")
+        .insert();
+    window->user.Benutzergruppen_ID = 7;
+    QString zuzahlung;
+    for (const bool admin : {true, false}) {
+        SCOPED_TRACE(admin ? "administrator" : "front desk");
+        window->user.IstAdmin = admin;
+        auto* pt = frame("PR00000021");
+        ASSERT_NE(pt, nullptr);
+        showRemedies(pt);
+        QStringList texts;
+        for (const QLabel* shown : pt->findChildren<QLabel*>())
+            texts << shown->text();
+        EXPECT_EQ(texts.contains(S("25,36 EUR")), admin);
+        for (const char* name : {"Label_Ep_1", "DBText_Ep_1", "Label_Ep_2", "DBText_Ep_2"})
+            EXPECT_EQ(pt->findChild<QLabel*>(S(name))->isHidden(), !admin) << name;
+        EXPECT_TRUE(label(pt, "DBText_Ez_1").endsWith(S(" EUR")));
+        if (admin)
+            zuzahlung = label(pt, "DBText_Ez_1");
+        EXPECT_EQ(label(pt, "DBText_Ez_1"), zuzahlung);
+    }
 }
 
 TEST_F(FrameErgoPhysio, TypedPositionsAreCheckedAtTheFifthDigitOnly)

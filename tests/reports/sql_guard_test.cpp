@@ -191,6 +191,8 @@ TEST(ReportSqlGuard, FindsWhatAStatementReadsOfTheMoneyList)
          "tab_bankverbindungen"},
         {"SELECT DATE(MAX(IntervallEnde)) FROM tab_vertraege_rechnungen", ""},
         {"SELECT Vertrag_ID FROM tab_vertraege_rechnungen WHERE Status IN (2, 3)", "tab_vertraege_rechnungen.Status"},
+        {"SELECT Vertrag_ID FROM tab_vertraege_rechnungen WHERE RechnungsDatum IS NULL",
+         "tab_vertraege_rechnungen.RechnungsDatum"},
         {"SELECT CAST(NULL AS CHAR(10)) AS BK_ID FROM tab_vertraege", ""},
         {"SELECT Rezept_ID, GueltigAb FROM tab_vertraege", ""},
         {"SELECT COUNT(*) * 2 FROM tab_vertraege", ""},

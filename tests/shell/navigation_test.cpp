@@ -207,10 +207,13 @@ TEST_F(NavigationTest, TheGroupsRightsDecideTheTreeAndTheActions)
     window->showMainWindow();
     ASSERT_TRUE(switchUserTo(*window, S("empfang")));
 
+    // Without "Rechnungen" the group holds no money right: the other money screens go with it.
     QStringList expected = kAdministratorNavigation;
-    for (const char* gone : {"Kursverwaltung", "  Kursplanung", "  Kursanwesenheit", "  Kursstatistik", "  Verträge",
-                             "    Übersicht Verträge", "    Rechnungen", "    Vertragsmodelle",
-                             "  Heilmittelkatalog (HMK)", "    HMK - Reha / Funktion"})
+    for (const char* gone :
+         {"Kursverwaltung", "  Kursplanung", "  Kursanwesenheit", "  Kursstatistik", "  Verträge",
+          "    Übersicht Verträge", "    Rechnungen", "    Vertragsmodelle", "  Heilmittelkatalog (HMK)",
+          "    HMK - Reha / Funktion", "    Automatische Bereitstellung von Verordnungen",
+          "    Abrechnung von Verordnungen", "    Bisherige Abrechnungen"})
         expected.removeOne(S(gone));
     EXPECT_EQ(treeLines(navigation()), expected) << "one set of groups, the emptied ones gone";
     EXPECT_EQ(administration()->topLevelItemCount(), 0) << "nothing of the administrator remains";
@@ -278,7 +281,7 @@ TEST_F(NavigationTest, AUserSwitchClosesTheScreensTheNewUserDoesNotSee)
 }
 
 // The controlling lists every contract customer's bank data: only those who may bill contracts
-// see it, and it closes when the next user may not.
+// and hold the money right see it, and it closes when the next user may not.
 TEST_F(NavigationTest, TheControllingGoesWithTheBillingOfContracts)
 {
     ScopedStubClasses classes(navigationClasses());
@@ -301,6 +304,23 @@ TEST_F(NavigationTest, TheControllingGoesWithTheBillingOfContracts)
     ASSERT_TRUE(switchUserTo(*window, S("admin")));
     ASSERT_TRUE(switchUserTo(*window, S("empfang")));
     EXPECT_TRUE(controlling->isVisible() && controlling->isEnabled());
+
+    // "Rechnungen" left open without the whole money right: one rule for both screens, neither
+    // opens, and what the administrator left open closes at the switch.
+    setRights(2, S("<TFORM_HF><VOA Visible=\"False\"/></TFORM_HF>"));
+    ASSERT_TRUE(switchUserTo(*window, S("admin")));
+    for (const char* name : {"Action_Load_Vertraege_Rechnungen", "Action_ShowFrameControlling"})
+        window->action(name)->trigger();
+    EXPECT_EQ(window->CurrentFrameManager()->FrameCount(), 2);
+    ASSERT_TRUE(switchUserTo(*window, S("empfang")));
+    FreeClosedFrames();
+    EXPECT_EQ(window->CurrentFrameManager()->FrameCount(), 0);
+    EXPECT_EQ(findNode(navigation(), S("Rechnungen")), nullptr);
+    for (const char* name : {"Action_Load_Vertraege_Rechnungen", "Action_ShowFrameControlling"}) {
+        EXPECT_FALSE(window->action(name)->isEnabled()) << name;
+        window->action(name)->trigger();
+    }
+    EXPECT_EQ(window->CurrentFrameManager()->FrameCount(), 0);
 }
 
 // The demo's front desk (group "Empfang", user empfang) as it logs in on the demo data: its own
