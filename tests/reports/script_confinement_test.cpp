@@ -180,8 +180,8 @@ TEST(ScriptConfinement, EveryCallOutsideTheWorkersListIsRefused)
             errno = 0;
             const long result = syscall(nr, 0, 0, 0, 0, 0, 0);
             if (result != -1 || errno != EACCES)
-                Report(channel, QByteArray::number(qlonglong(nr)) + "->" + QByteArray::number(qlonglong(result)) +
-                                    "/" + QByteArray::number(errno) + " ");
+                Report(channel, QByteArray::number(qlonglong(nr)) + "->" + QByteArray::number(qlonglong(result)) + "/" +
+                                    QByteArray::number(errno) + " ");
         }
         Report(channel, "done");
     });
