@@ -43,6 +43,9 @@ const std::vector<long>& ScriptWorkerCalls()
             SYS_sched_yield, SYS_getrandom, SYS_getpid, SYS_gettid, SYS_rt_sigprocmask, SYS_rt_sigaction,
             SYS_rt_sigreturn, SYS_sigaltstack, SYS_restart_syscall, SYS_exit, SYS_exit_group,
 #if defined(MOVANTA_ADDRESS_SANITIZER)
+            // The sanitizer's resident-set watch reads /proc/<own pid>/statm (Landlock bars every
+            // other file) and else asks getrusage.
+            SYS_openat, SYS_getrusage,
 #endif
     };
     return calls;

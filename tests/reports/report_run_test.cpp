@@ -690,7 +690,7 @@ TEST_F(ReportRun, TheScriptWorkersMessagesArriveAsBoundedText)
                                    "height=\"20\">[Statistik.Name]</text>"),
                                  S("console.log('Titel \\x1b]2;fremd\\x07 \\x1b[31mrot \\u009b0m Ende'); "
                                    "var zeile = 'x'.repeat(1000000); "
-                                   "for (var i = 0; i < 300; i++) console.log(zeile); "
+                                   "for (var i = 0; i < 120; i++) console.log(zeile); "
                                    "SelectData(\"SELECT Name_2 AS Name FROM tab_kunden ORDER BY Name_2\");")));
     SetReportScriptTimeLimitForTests(std::chrono::milliseconds(60000));
     const ScopeGuard restore([] { SetReportScriptTimeLimitForTests(std::chrono::milliseconds(0)); });
@@ -719,7 +719,7 @@ TEST_F(ReportRun, TheScriptWorkersMessagesArriveAsBoundedText)
         EXPECT_EQ(output.previews[0].pageTexts(0), QStringList({S("Musterfrau"), S("Özdemir")}));
     }
     const long grownMb = (StatusKb("VmHWM") - residentKb) / 1024;
-    EXPECT_LT(grownMb, kSanitized ? 400 : 200);
+    EXPECT_LT(grownMb, 60);
     QFile file(errorFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray written = file.readAll();

@@ -28,6 +28,12 @@
 
 namespace {
 
+#if defined(MOVANTA_ADDRESS_SANITIZER)
+constexpr bool kSanitizedBuild = true;
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+
 // Runs `attempt` in a confined child; answers the errno it ended with (0: the attempt went through).
 int ConfinedAttempt(const std::function<int()>& attempt)
 {
@@ -187,11 +193,16 @@ TEST(ScriptConfinement, EveryCallOutsideTheWorkersListIsRefused)
     });
     EXPECT_EQ(report.text, "done") << "calls that went through: number->result/errno";
     EXPECT_TRUE(WIFEXITED(report.status) && WEXITSTATUS(report.status) == 0) << report.status;
-    // The list holds nothing that reaches out of the worker's memory and channels.
-    for (const long call : {SYS_ioctl, SYS_kill, SYS_tkill, SYS_tgkill, SYS_pidfd_open, SYS_pidfd_send_signal,
-                            SYS_unshare, SYS_clone, SYS_clone3, SYS_setns, SYS_openat, SYS_fsopen, SYS_open_tree,
-                            SYS_move_mount, SYS_ptrace, SYS_prctl, SYS_seccomp})
-        EXPECT_EQ(std::find(allowed.begin(), allowed.end(), call), allowed.end()) << call;
+    // The list holds nothing that reaches out of the worker's memory and channels (a sanitizer
+    // build opens below /proc/<own pid>, where Landlock lets it).
+    std::vector<long> outward{
+        SYS_ioctl,      SYS_kill,   SYS_tkill,  SYS_tgkill,  SYS_pidfd_open,  SYS_pidfd_send_signal,
+        SYS_unshare,    SYS_clone,  SYS_clone3, SYS_setns,   SYS_fsopen,      SYS_open_tree,
+        SYS_move_mount, SYS_ptrace, SYS_prctl,  SYS_seccomp, SYS_memfd_create};
+    if (!kSanitizedBuild)
+        outward.push_back(SYS_openat);
+    for (const long call : outward)
+        EXPECT_EQ(std::find(allowed.begin(), allowed.end(), call), allowed.end()) << "call number " << call;
 }
 
 // By name, what an escaped script tried: typing a command into the terminal the program was started
@@ -248,8 +259,9 @@ TEST(ScriptConfinement, TheTerminalTheProgramAndNamespacesAreOutOfReach)
         asm volatile("int $0x80" : "+a"(result) : : "memory");
         Report(channel, "went through");
     });
-    // SIGSYS from the filter, or SIGSEGV where the kernel runs no 32-bit programs at all.
-    EXPECT_TRUE(WIFSIGNALED(otherAbi.status)) << otherAbi.text.constData();
+    // SIGSYS from the filter, or SIGSEGV where the kernel runs no 32-bit programs at all (which a
+    // sanitizer build reports and ends with a code of its own).
+    EXPECT_FALSE(WIFEXITED(otherAbi.status) && WEXITSTATUS(otherAbi.status) == 0) << otherAbi.status;
     EXPECT_EQ(otherAbi.text, "");
 #endif
 }
