@@ -191,7 +191,7 @@ TEST(ScriptConfinement, EveryCallOutsideTheWorkersListIsRefused)
         }
         Report(channel, "done");
     });
-    EXPECT_EQ(report.text, "done") << "calls that went through: number->result/errno";
+    EXPECT_EQ(report.text.toStdString(), "done") << "calls that went through: number->result/errno";
     EXPECT_TRUE(WIFEXITED(report.status) && WEXITSTATUS(report.status) == 0) << report.status;
     // The list holds nothing that reaches out of the worker's memory and channels (a sanitizer
     // build opens below /proc/<own pid>, where Landlock lets it).
@@ -246,7 +246,7 @@ TEST(ScriptConfinement, TheTerminalTheProgramAndNamespacesAreOutOfReach)
             const long result = c.attempt();
             Report(channel, QByteArray::number(qlonglong(result)) + "/" + QByteArray(strerrorname_np(errno)));
         });
-        EXPECT_EQ(report.text, "-1/EACCES") << c.what;
+        EXPECT_EQ(report.text.toStdString(), "-1/EACCES") << c.what;
     }
     close(terminalSide);
     close(terminal);
@@ -262,6 +262,6 @@ TEST(ScriptConfinement, TheTerminalTheProgramAndNamespacesAreOutOfReach)
     // SIGSYS from the filter, or SIGSEGV where the kernel runs no 32-bit programs at all (which a
     // sanitizer build reports and ends with a code of its own).
     EXPECT_FALSE(WIFEXITED(otherAbi.status) && WEXITSTATUS(otherAbi.status) == 0) << otherAbi.status;
-    EXPECT_EQ(otherAbi.text, "");
+    EXPECT_EQ(otherAbi.text.toStdString(), "");
 #endif
 }
