@@ -12,9 +12,8 @@
 //     and issues no ioctl (no terminal request such as TIOCSTI); a call of another ABI ends it;
 //   - Landlock where the kernel has it, without any rule: no file below the root can be read,
 //     written, listed or run.
-// A sanitizer build lets through what its run-time needs besides (reading below /proc/<own pid>
-// for the resident-set watch and the leak check, tracing its own threads): Landlock lets it read
-// below /proc/<own pid> only.
+// A sanitizer build lets through what its resident-set watch needs besides (openat to read
+// /proc/<own pid>/statm, getrusage): Landlock lets it read below /proc/<own pid> only.
 
 enum class ScriptConfinement {
     Confined,           // filter and Landlock in place
