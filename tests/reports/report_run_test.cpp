@@ -719,7 +719,8 @@ TEST_F(ReportRun, TheScriptWorkersMessagesArriveAsBoundedText)
         EXPECT_EQ(output.previews[0].pageTexts(0), QStringList({S("Musterfrau"), S("Özdemir")}));
     }
     const long grownMb = (StatusKb("VmHWM") - residentKb) / 1024;
-    EXPECT_LT(grownMb, 60);
+    // The sanitizer's quarantine keeps up to 256 MB of what was freed.
+    EXPECT_LT(grownMb, kSanitized ? 330 : 60);
     QFile file(errorFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray written = file.readAll();
