@@ -113,11 +113,7 @@ ReportScript::ReportScript(QObject* parent) : QObject(parent) {}
 
 ReportScript::~ReportScript()
 {
-    // The worker has nothing to keep: ended, not asked to end.
-    if (m_worker && m_worker->state() != QProcess::NotRunning) {
-        m_worker->kill();
-        m_worker->waitForFinished();
-    }
+    stopWorker();
 }
 
 void ReportScript::enterEngine(Work work)
@@ -161,8 +157,11 @@ void ReportScript::timeUp(Work work)
 void ReportScript::startWorker()
 {
     m_worker = std::make_unique<QProcess>();
-    // Its messages (console.log of a script) go where the program's go; its output is ours to read.
-    m_worker->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Its output is ours to read, and so are its messages (console.log of a script): its standard
+    // error is no terminal it could type into. Read as they come, also while the program waits.
+    m_worker->setProcessChannelMode(QProcess::SeparateChannels);
+    connect(m_worker.get(), &QProcess::readyReadStandardError, this,
+            [this] { m_workerOutput.take(m_worker->readAllStandardError()); });
     // What a script escaping its engine could use of the program stays with the program.
     KeepStandardChannelsOnly(*m_worker);
     m_worker->setProcessEnvironment(workerEnvironment());
@@ -175,12 +174,22 @@ void ReportScript::startWorker()
                       .arg(QDir::toNativeSeparators(path)));
 }
 
-void ReportScript::endWorker(const QString& message)
+void ReportScript::stopWorker()
 {
-    if (m_worker && m_worker->state() != QProcess::NotRunning) {
+    if (!m_worker)
+        return;
+    // The worker has nothing to keep: ended, not asked to end.
+    if (m_worker->state() != QProcess::NotRunning) {
         m_worker->kill();
         m_worker->waitForFinished();
     }
+    m_workerOutput.take(m_worker->readAllStandardError());
+    m_workerOutput.finish();
+}
+
+void ReportScript::endWorker(const QString& message)
+{
+    stopWorker();
     if (!m_failure)
         m_failure = message;
     throw ReportError(*m_failure);
@@ -213,8 +222,7 @@ std::pair<bool, QVariantList> ReportScript::ask(ScriptMessage kind, const QVaria
             // The worker waits for an answer it will not get.
             if (!m_failure) {
                 m_failure = QStringLiteral("Report_Error: Das Reportskript wurde abgebrochen.");
-                m_worker->kill();
-                m_worker->waitForFinished();
+                stopWorker();
             }
             throw;
         }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "reports/engine/script_messages.h"
+#include "reports/engine/script_worker_output.h"
 
 class QProcess;
 class ReportDataSource;
@@ -112,6 +113,8 @@ private:
     // The worker: started with the script, ended with it or at the first failure.
     void startWorker();
     [[noreturn]] void endWorker(const QString& message);
+    // Ends the worker (if it still runs) and passes on the rest of its standard error.
+    void stopWorker();
     void post(ScriptMessage kind, const QVariantList& values);
     // Sends a question with what was posted before it and serves the worker's questions until
     // the answer comes; throws ReportError when the worker ends or the time is up.
@@ -123,6 +126,7 @@ private:
     void postState();
 
     std::unique_ptr<QProcess> m_worker;
+    ScriptWorkerOutput m_workerOutput;
     std::optional<QString> m_failure; // why the worker ended; every later call throws it
     QByteArray m_outbox;
     QByteArray m_inbox;

@@ -23,49 +23,64 @@ constexpr unsigned kScriptAuditArch = AUDIT_ARCH_AARCH64;
 constexpr unsigned kScriptAuditArch = 0;
 #endif
 
-// Refused in every build: sockets, programs, other processes, and io_uring, whose requests open
-// files past the filter.
-const std::vector<long>& AlwaysRefusedCalls()
+// Every answer of the filter but "allowed" is this one: the engine and Qt see a plain "permission
+// denied" and go their ways of failing (an exception, a script error), so a run ends with a message
+// rather than with a worker that vanished.
+constexpr unsigned kRefusedCall = SECCOMP_RET_ERRNO | EACCES;
+
+} // namespace
+
+const std::vector<long>& ScriptWorkerCalls()
 {
     static const std::vector<long> calls
     {
-        SYS_socket, SYS_socketpair, SYS_connect, SYS_bind, SYS_execve, SYS_execveat, SYS_process_vm_readv,
-            SYS_process_vm_writev, SYS_pidfd_getfd, SYS_io_uring_setup, SYS_io_uring_enter, SYS_io_uring_register,
-            SYS_open_by_handle_at, SYS_name_to_handle_at, SYS_mount, SYS_umount2,
-#if !defined(MOVANTA_ADDRESS_SANITIZER)
-            // The leak check stops the worker's threads by tracing them.
-            SYS_ptrace,
+        // Its channels and their end.
+        SYS_read, SYS_write, SYS_readv, SYS_writev, SYS_close,
+            // Its memory, the engine's collector and compiled code among it.
+            SYS_mmap, SYS_munmap, SYS_mremap, SYS_mprotect, SYS_madvise, SYS_brk,
+            // Waiting, the clock, its own ids and signal handling, and its end.
+            SYS_futex, SYS_clock_gettime, SYS_clock_getres, SYS_gettimeofday, SYS_clock_nanosleep, SYS_nanosleep,
+            SYS_sched_yield, SYS_getrandom, SYS_getpid, SYS_gettid, SYS_rt_sigprocmask, SYS_rt_sigaction,
+            SYS_rt_sigreturn, SYS_sigaltstack, SYS_restart_syscall, SYS_exit, SYS_exit_group,
+#if defined(MOVANTA_ADDRESS_SANITIZER)
+            // The sanitizer's resident-set watch reads /proc/<own pid>/statm (Landlock bars every
+            // other file) and else asks getrusage.
+            SYS_openat, SYS_getrusage,
 #endif
     };
     return calls;
 }
 
-// Every call that opens, creates, changes or removes a file by its name. A sanitizer build leaves
-// them to Landlock: its run-time reads /proc/self.
-const std::vector<long>& FileCalls()
+namespace {
+
+void AppendAllowed(std::vector<sock_filter>& program, long call)
 {
-    static const std::vector<long> calls
-    {
-#if !defined(MOVANTA_ADDRESS_SANITIZER)
-        SYS_openat, SYS_truncate, SYS_unlinkat, SYS_renameat2, SYS_mkdirat, SYS_linkat, SYS_symlinkat, SYS_mknodat,
-            SYS_fchmodat, SYS_fchownat, SYS_utimensat, SYS_setxattr, SYS_lsetxattr, SYS_removexattr, SYS_lremovexattr,
-#if defined(SYS_openat2)
-            SYS_openat2,
-#endif
-#if defined(__x86_64__)
-            SYS_open, SYS_creat, SYS_unlink, SYS_rename, SYS_renameat, SYS_mkdir, SYS_rmdir, SYS_link, SYS_symlink,
-            SYS_mknod, SYS_chmod, SYS_chown, SYS_lchown, SYS_utime, SYS_utimes, SYS_futimesat, SYS_uselib,
-#endif
-#endif
-    };
-    return calls;
+    program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, unsigned(call), 0, 1));
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
 }
 
+// `call` only with `value` as its first argument; the accumulator holds the call's number.
+void AppendAllowedForFirstArgument(std::vector<sock_filter>& program, long call, unsigned value)
+{
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the low half of an argument comes first");
+    const unsigned low = offsetof(seccomp_data, args);
+    program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, unsigned(call), 0, 6));
+    program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, low));
+    program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, value, 0, 3));
+    program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, low + 4));
+    program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 0, 1));
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, kRefusedCall));
+}
+
+// Lets through what ScriptWorkerCalls() names and nothing else: a call nobody thought of is refused
+// as well as one that opens a file, signals another process or types into a terminal (ioctl).
 bool InstallSyscallFilter()
 {
     if (kScriptAuditArch == 0)
         return false;
     std::vector<sock_filter> program;
+    // Another ABI numbers its calls otherwise (int 0x80 on x86_64): the worker never uses one.
     program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)));
     program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kScriptAuditArch, 1, 0));
     program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
@@ -73,14 +88,13 @@ bool InstallSyscallFilter()
 #if defined(__x86_64__)
     // The x32 numbers name the same calls with a flag bit: none of them is the worker's.
     program.push_back(BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, 0x40000000u, 0, 1));
-    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EACCES));
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, kRefusedCall));
 #endif
-    for (const std::vector<long>* calls : {&AlwaysRefusedCalls(), &FileCalls()})
-        for (const long call : *calls) {
-            program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, unsigned(call), 0, 1));
-            program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EACCES));
-        }
-    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    for (const long call : ScriptWorkerCalls())
+        AppendAllowed(program, call);
+    // abort() signals its own process; any other process, the program among them, is out of reach.
+    AppendAllowedForFirstArgument(program, SYS_tgkill, unsigned(getpid()));
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, kRefusedCall));
     const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
     // Every thread of the worker, also one Qt may have started already.
     return syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_TSYNC, &filter) == 0;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <csignal>
+#include <cstdlib>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -29,6 +30,13 @@ int main(int argc, char** argv)
 {
     // A worker never outlives the program, also not in a script without end.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // A session of its own has no controlling terminal: the terminal the program was started from
+    // is none of the worker's to type into or to signal.
+    if (setsid() < 0)
+        return 5;
+    // Without TZ the C library looks at /etc/localtime again at every local time; with it, once,
+    // before the worker is confined (which refuses that look).
+    setenv("TZ", ":/etc/localtime", 0);
 #if !defined(MOVANTA_ADDRESS_SANITIZER)
     rlimit memory{};
     memory.rlim_cur = memory.rlim_max = rlim_t(ReportScriptMemoryLimitMB) * 1024 * 1024;

@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -15,6 +18,7 @@
 #include "report_test_support.h"
 #include "reports/engine/report_script.h"
 #include "reports/engine/script_messages.h"
+#include "reports/engine/script_worker_output.h"
 #include "reports/run/frame_reports.h"
 #include "reports/run/report_run_reads.h"
 #include "reports/script/report_sql_guard.h"
@@ -464,6 +468,35 @@ TEST_F(ReportRun, TheScriptWorkerRunsConfined)
     EXPECT_EQ(output.previews.size(), 1u);
 }
 
+// The worker runs in a session of its own without a controlling terminal, and its standard error
+// is a pipe the program reads rather than the program's own (the user's terminal when the program
+// was started from one): nothing the worker does reaches that terminal.
+TEST_F(ReportRun, TheScriptWorkerHasNoTerminal)
+{
+    const auto errorOf = [](qint64 pid) {
+        const QStringList held = HeldDescriptorTargets(pid).filter(QRegularExpression(S("^2 ")));
+        return held.value(0).mid(2);
+    };
+    const QString programError = errorOf(getpid());
+    QStringList seen;
+    CapturedOutput output;
+    previewWhileTheWorkerWaits({}, [&](qint64 pid) {
+        QFile file(S("/proc/%1/stat").arg(pid));
+        QString stat;
+        if (file.open(QIODevice::ReadOnly))
+            stat = QString::fromLatin1(file.readAll());
+        // pid (name) state ppid group session terminal
+        const QStringList fields = stat.mid(stat.lastIndexOf(u')') + 2).split(u' ');
+        const QString error = errorOf(pid);
+        seen << S("session %1, terminal %2, error %3")
+                    .arg(fields.value(3) == QString::number(pid) ? S("own") : fields.value(3), fields.value(4),
+                         error.startsWith(S("pipe:")) && error != programError ? S("a pipe") : error);
+    });
+    ASSERT_EQ(seen.size(), 1) << "one worker for the run";
+    EXPECT_EQ(seen[0], S("session own, terminal 0, error a pipe"));
+    EXPECT_EQ(output.previews.size(), 1u);
+}
+
 namespace {
 
 // A line of /proc/self/status in kB ("VmRSS", "VmHWM").
@@ -646,4 +679,56 @@ TEST(ReportScriptLocale, ScriptsFormatInTheProgramsLanguage)
           "height=\"20\"><text name=\"Memo_Datum\" left=\"0\" top=\"0\" width=\"300\" height=\"20\">"
           "[new Date(2024, 0, 31).toLocaleDateString()]</text></band></page></MovantaReport>")));
     EXPECT_EQ(report.Prepare().pageTexts(0), QStringList({S("31.01.24")}));
+}
+
+// What the worker writes to its standard error (a script's console.log) reaches the program's as
+// text: a terminal's escape sequences arrive as '?', and a script that writes without end fills
+// neither the program's standard error nor its memory; the report still shows.
+TEST_F(ReportRun, TheScriptWorkersMessagesArriveAsBoundedText)
+{
+    storeReport(S("RP00000001"), 0, S("TFRAME_Kundenuebersicht"), S("Liste"),
+                SimpleDefinition(S("<text name=\"Memo_Name\" left=\"0\" top=\"0\" width=\"300\" "
+                                   "height=\"20\">[Statistik.Name]</text>"),
+                                 S("console.log('Titel \\x1b]2;fremd\\x07 \\x1b[31mrot \\u009b0m Ende'); "
+                                   "var zeile = 'x'.repeat(1000000); "
+                                   "for (var i = 0; i < 120; i++) console.log(zeile); "
+                                   "SelectData(\"SELECT Name_2 AS Name FROM tab_kunden ORDER BY Name_2\");")));
+    SetReportScriptTimeLimitForTests(std::chrono::milliseconds(60000));
+    const ScopeGuard restore([] { SetReportScriptTimeLimitForTests(std::chrono::milliseconds(0)); });
+    QTemporaryDir dir;
+    const QString errorFile = dir.filePath(S("stderr.txt"));
+    const long residentKb = StatusKb("VmRSS");
+    ASSERT_TRUE(ResetResidentPeak());
+    {
+        std::fflush(stderr);
+        const int saved = dup(STDERR_FILENO);
+        const int file = open(QFile::encodeName(errorFile).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(file, 0);
+        dup2(file, STDERR_FILENO);
+        close(file);
+        const ScopeGuard back([saved] {
+            std::fflush(stderr);
+            dup2(saved, STDERR_FILENO);
+            close(saved);
+        });
+        StubReportFrame frame;
+        ASSERT_TRUE(frame.Reports().CanPrint());
+        CapturedOutput output;
+        ASSERT_TRUE(
+            AddFrameReport(&frame, S("Liste"), S(""), 1, S("0"), S("RP00000001"))->Execute(ZorvDevReport::Preview));
+        ASSERT_EQ(output.previews.size(), 1u);
+        EXPECT_EQ(output.previews[0].pageTexts(0), QStringList({S("Musterfrau"), S("Özdemir")}));
+    }
+    const long grownMb = (StatusKb("VmHWM") - residentKb) / 1024;
+    // The sanitizer's quarantine keeps up to 256 MB of what was freed.
+    EXPECT_LT(grownMb, kSanitized ? 330 : 60);
+    QFile file(errorFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_TRUE(written.contains("Titel ?]2;fremd? ?[31mrot ?0m Ende")) << written.left(300).constData();
+    for (const char control : {'\x1b', '\x07'})
+        EXPECT_FALSE(written.contains(control));
+    EXPECT_FALSE(written.contains("\xc2\x9b")) << "the terminal's CSI in one character";
+    EXPECT_LT(written.size(), ScriptWorkerOutputLimit + 64 * 1024);
+    EXPECT_TRUE(written.trimmed().endsWith("weitere Ausgaben des Reportskripts ausgelassen"));
 }
