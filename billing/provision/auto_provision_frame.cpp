@@ -376,6 +376,7 @@ void TAutoBereitstellungAR::ProvideSelected()
         int ikLfd;
         QDate ltnd;
         QString stage;
+        QString kunde;
     };
     const SessionContext session = Session();
     const QDateTime now = session.serverNow();
@@ -389,7 +390,8 @@ void TAutoBereitstellungAR::ProvideSelected()
                                                 m_rows.rowValue(row, field("GueltigBis")).toDate(), ltnd, now);
         selected.push_back(
             {m_rows.rowValue(row, field("Rezept_ID")).toString(), m_rows.rowValue(row, field("Standort_ID")).toInt(),
-             m_rows.rowValue(row, field("IK_lfd")).toInt(), ltnd, final ? QStringLiteral("EA") : QStringLiteral("TA")});
+             m_rows.rowValue(row, field("IK_lfd")).toInt(), ltnd, final ? QStringLiteral("EA") : QStringLiteral("TA"),
+             m_rows.rowValue(row, field("Kunde")).toString()});
     }
     int provided = 0;
     int alreadyProvided = 0;
@@ -398,8 +400,10 @@ void TAutoBereitstellungAR::ProvideSelected()
     QStringList notProvided;
     QString connectionLost;
     for (const Selected& row : selected) {
+        // The desk knows a prescription by its customer.
+        const QString which = row.rezeptId + QStringLiteral(" (") + row.kunde + QStringLiteral("): ");
         if (!connectionLost.isEmpty()) {
-            notProvided << row.rezeptId + QStringLiteral(": ") + connectionLost;
+            notProvided << which + connectionLost;
             continue;
         }
         try {
@@ -410,9 +414,9 @@ void TAutoBereitstellungAR::ProvideSelected()
         } catch (const DbError& error) {
             if (error.isConnectionLost())
                 connectionLost = error.message();
-            notProvided << row.rezeptId + QStringLiteral(": ") + error.message();
+            notProvided << which + error.message();
         } catch (const DataError& error) {
-            notProvided << row.rezeptId + QStringLiteral(": ") + error.message();
+            notProvided << which + error.message();
         }
         ProcessMessages();
     }

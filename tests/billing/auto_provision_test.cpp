@@ -253,11 +253,12 @@ TEST_F(AutoProvision, APrescriptionAnotherDeskHoldsIsListedAndTheOthersAreProvid
     const QStringList provided = stages();
     EXPECT_EQ(provided.size(), 2);
     EXPECT_TRUE(provided.filter(held).isEmpty()) << held.toStdString();
-    const QString text = dialogs->texts().back();
-    EXPECT_TRUE(text.startsWith(S("2 Verordungen wurden bereitgestellt\r\n1 Verordnung wurde nicht "
-                                  "bereitgestellt:\r\n") +
-                                held + S(": Die Daten werden gerade an einem anderen Arbeitsplatz bearbeitet")))
-        << text.toStdString();
+    // The held prescription is named with its customer, in German alone: the server's English
+    // "Lock wait timeout exceeded" tells the desk nothing.
+    EXPECT_EQ(dialogs->texts().back(),
+              S("2 Verordungen wurden bereitgestellt\r\n1 Verordnung wurde nicht bereitgestellt:\r\n") + held +
+                  S(" (Müller, Anna): Die Daten werden gerade an einem anderen Arbeitsplatz bearbeitet, und das "
+                    "Warten auf sie hat zu lange gedauert. Bitte versuchen Sie es gleich noch einmal."));
     EXPECT_EQ(listed(frame), QStringList{held}) << "what was not provided stays in the list";
 }
 
