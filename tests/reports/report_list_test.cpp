@@ -5,6 +5,7 @@
 #include <QPixmapCache>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -177,6 +178,42 @@ TEST(ReportWindows, AnExportOntoAFullDiskNamesTheFileAndWhy)
         EXPECT_TRUE(dialogs.wasShown(expected))
             << name << ": " << QStringList(shown.begin(), shown.end()).join(u'|').toStdString();
         EXPECT_FALSE(QFile::exists(file)) << name;
+    }
+}
+
+// The preview's export saves a name typed without its ending as the kind of file chosen.
+TEST(ReportWindows, AnExportTypedWithoutEndingIsSavedWithTheKindsEnding)
+{
+    StubReportFrame frame;
+    AddFrameReport(&frame, S("Tagesliste"), S("alle"), ZorvDevReport::SourceDatabase, S("0"), S("RP00000001"));
+    ReportPrimitive line;
+    line.text = S("Tagesliste");
+    line.rect = QRectF(57, 57, 600, 18);
+    PreparedReport prepared;
+    prepared.pages.push_back({QSizeF(794, 1123), {line}});
+    ReportPreviewDialog preview(*frame.Reports().Reports().front(), prepared);
+    ASSERT_TRUE(ShowSettled(preview));
+    QToolButton* exportButton = nullptr;
+    for (QToolButton* button : preview.findChildren<QToolButton*>()) {
+        if (button->text() == S("E&xport"))
+            exportButton = button;
+    }
+    ASSERT_NE(exportButton, nullptr);
+    QTemporaryDir folder;
+    const struct {
+        int entry;
+        const char* saved;
+        const char* begins;
+    } cases[] = {{0, "tagesliste_heute.pdf", "%PDF"}, {1, "tagesliste_heute.rtf", "{\\rtf"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        PresetDialogs dialogs;
+        dialogs.answerFile(folder.filePath(S("tagesliste_heute")));
+        exportButton->menu()->actions()[c.entry]->trigger();
+        QFile file(folder.filePath(S(c.saved)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().startsWith(c.begins));
+        EXPECT_FALSE(QFile::exists(folder.filePath(S("tagesliste_heute"))));
     }
 }
 
