@@ -213,7 +213,8 @@ public:
         FileDialogWithPatterns dialog(QApplication::activeWindow(), caption, folder, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         // Qt adds the ending before it asks about overwriting a file of that name.
-        dialog.setDefaultSuffix(NameFilterSuffix(ShownNameFilter(filter, selectedFilter ? *selectedFilter : QString())));
+        dialog.setDefaultSuffix(
+            NameFilterSuffix(ShownNameFilter(filter, selectedFilter ? *selectedFilter : QString())));
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                          [&dialog](const QString& chosen) { dialog.setDefaultSuffix(NameFilterSuffix(chosen)); });
         return runFileDialog(dialog, selectedFilter);

@@ -310,8 +310,8 @@ void TFORM_AZN::connectControls()
     // Typed times are not dropped without a word.
     connect(m_ui->Button_Abbrechen, &QPushButton::clicked, this, [this] {
         if (!changed() || Dialogs().message(DlgType::Confirmation, QStringLiteral("Schließen bestätigen"),
-                                          QStringLiteral("Der Eintrag wurde geändert. Ohne Speichern schließen?"),
-                                          DlgButton::Yes | DlgButton::No) == DlgButton::Yes)
+                                            QStringLiteral("Der Eintrag wurde geändert. Ohne Speichern schließen?"),
+                                            DlgButton::Yes | DlgButton::No) == DlgButton::Yes)
             reject();
     });
     for (QWidget* child : m_ui->Panel_Container->findChildren<QWidget*>())

@@ -365,8 +365,8 @@ TEST_F(CheckInDesk, TheSignatureDialogFollowsThePadButtons)
         window->ShowFormSignature(S("RR00000701"), 1, S("Bergmann, Klaus"), at);
         EXPECT_EQ(firstResult, TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT::crAbort) << "closed without a question";
         EXPECT_EQ(dialogs->texts(), std::vector<QString>{offer});
-        EXPECT_EQ(dialogResult, again ? TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT::crOk
-                                      : TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT::crAbort);
+        EXPECT_EQ(dialogResult,
+                  again ? TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT::crOk : TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT::crAbort);
         EXPECT_EQ(signatures(), again ? 1 : 0);
     }
 
