@@ -144,26 +144,48 @@ TEST_F(ReportList, FirstRowAndDoubleClickOpenTheDesigner)
     EXPECT_NE(designer.definitions.back().findBand(S("MasterData1")), nullptr);
 }
 
+namespace {
+
+// The preview of a report of one page with one line of text, shown, and its export button.
+class OneLinePreview {
+public:
+    OneLinePreview(const QString& name, const QString& text)
+    {
+        AddFrameReport(&m_frame, name, S("alle"), ZorvDevReport::SourceDatabase, S("0"), S("RP00000001"));
+        ReportPrimitive line;
+        line.text = text;
+        line.rect = QRectF(57, 57, 600, 18);
+        line.font.family = S("Arial");
+        line.font.size = 10;
+        PreparedReport prepared;
+        prepared.pages.push_back({QSizeF(794, 1123), {line}});
+        m_preview = std::make_unique<ReportPreviewDialog>(*m_frame.Reports().Reports().front(), prepared);
+    }
+    // The export button of the preview once it is shown; null when it is missing.
+    QToolButton* exportButton()
+    {
+        if (!ShowSettled(*m_preview))
+            return nullptr;
+        for (QToolButton* button : m_preview->findChildren<QToolButton*>()) {
+            if (button->text() == S("E&xport"))
+                return button;
+        }
+        return nullptr;
+    }
+
+private:
+    StubReportFrame m_frame;
+    std::unique_ptr<ReportPreviewDialog> m_preview;
+};
+
+} // namespace
+
 // The preview's PDF or RTF export onto a full disk: the message names the file and says why in
 // German, and nothing of the file is left.
 TEST(ReportWindows, AnExportOntoAFullDiskNamesTheFileAndWhy)
 {
-    StubReportFrame frame;
-    AddFrameReport(&frame, S("Teilnehmer"), S("alle"), ZorvDevReport::SourceDatabase, S("0"), S("RP00000001"));
-    ReportPrimitive line;
-    line.text = S("Teilnehmerliste");
-    line.rect = QRectF(57, 57, 600, 18);
-    line.font.family = S("Arial");
-    line.font.size = 10;
-    PreparedReport prepared;
-    prepared.pages.push_back({QSizeF(794, 1123), {line}});
-    ReportPreviewDialog preview(*frame.Reports().Reports().front(), prepared);
-    ASSERT_TRUE(ShowSettled(preview));
-    QToolButton* exportButton = nullptr;
-    for (QToolButton* button : preview.findChildren<QToolButton*>()) {
-        if (button->text() == S("E&xport"))
-            exportButton = button;
-    }
+    OneLinePreview preview(S("Teilnehmer"), S("Teilnehmerliste"));
+    QToolButton* exportButton = preview.exportButton();
     ASSERT_NE(exportButton, nullptr);
     const FullDisk disk;
     for (const char* name : {"liste.pdf", "liste.rtf"}) {
@@ -184,20 +206,8 @@ TEST(ReportWindows, AnExportOntoAFullDiskNamesTheFileAndWhy)
 // The preview's export saves a name typed without its ending as the kind of file chosen.
 TEST(ReportWindows, AnExportTypedWithoutEndingIsSavedWithTheKindsEnding)
 {
-    StubReportFrame frame;
-    AddFrameReport(&frame, S("Tagesliste"), S("alle"), ZorvDevReport::SourceDatabase, S("0"), S("RP00000001"));
-    ReportPrimitive line;
-    line.text = S("Tagesliste");
-    line.rect = QRectF(57, 57, 600, 18);
-    PreparedReport prepared;
-    prepared.pages.push_back({QSizeF(794, 1123), {line}});
-    ReportPreviewDialog preview(*frame.Reports().Reports().front(), prepared);
-    ASSERT_TRUE(ShowSettled(preview));
-    QToolButton* exportButton = nullptr;
-    for (QToolButton* button : preview.findChildren<QToolButton*>()) {
-        if (button->text() == S("E&xport"))
-            exportButton = button;
-    }
+    OneLinePreview preview(S("Tagesliste"), S("Tagesliste"));
+    QToolButton* exportButton = preview.exportButton();
     ASSERT_NE(exportButton, nullptr);
     QTemporaryDir folder;
     const struct {
