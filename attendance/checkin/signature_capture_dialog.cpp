@@ -147,6 +147,10 @@ void TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT::PadButtonPressed(const QString& id)
         FinishCapture();
         setCloseButton(QStringLiteral("OK"), crOk);
     } else if (id == QLatin1String("Cancel")) {
+        // The pad has gone: the capture text would have the desk wait for a signature.
+        m_ui->Button_ErfassungBeenden->setEnabled(false);
+        m_ui->Label_Signaturerfassung->setText(QStringLiteral(
+            "Die Unterschrift wurde am Pad abgebrochen.\n\rDer Besuch ist ohne Unterschrift gespeichert."));
         setCloseButton(QStringLiteral("Abbrechen"), crAbort);
     }
 }

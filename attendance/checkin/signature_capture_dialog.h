@@ -22,13 +22,14 @@ class TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT;
 // "SIGNATUR - ERFASSUNG": the participant confirms a visit on the signature pad. Shows whom and
 // what the pending signature request is for and, once the capture has ended, the signature with
 // its signer and time. The pad's own buttons reach it through the main window: "Ok" finishes the
-// capture (the close button then reads "OK"), "Cancel" ends it (the button reads "Abbrechen").
-// Closing while the pad still captures asks first.
+// capture (the close button then reads "OK"), "Cancel" ends it (the button reads "Abbrechen", and
+// the dialog says that the visit stays without a signature). Closing while the pad still captures
+// asks first.
 class TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT : public QDialog, public SignatureCaptureDialog {
     Q_OBJECT
 public:
     // The results the dialog closes with.
-    enum CaptureResult { crCancel = QDialog::Rejected, crOk = QDialog::Accepted, crAbort = 3 };
+    enum CaptureResult { crCancel = QDialog::Rejected, crOk = QDialog::Accepted, crAbort = kCancelledOnPad };
 
     explicit TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT(QWidget* parent = nullptr);
     ~TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT() override;

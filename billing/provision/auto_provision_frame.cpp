@@ -378,6 +378,7 @@ void TAutoBereitstellungAR::ProvideSelected()
         QDate ltnd;
         QString stage;
         QDate billedUntil; // as listed; invalid: never billed
+        QString kunde;
     };
     const SessionContext session = Session();
     const QDateTime now = session.serverNow();
@@ -394,7 +395,7 @@ void TAutoBereitstellungAR::ProvideSelected()
         selected.push_back(
             {m_rows.rowValue(row, field("Rezept_ID")).toString(), m_rows.rowValue(row, field("Standort_ID")).toInt(),
              m_rows.rowValue(row, field("IK_lfd")).toInt(), ltnd, final ? QStringLiteral("EA") : QStringLiteral("TA"),
-             lard == QDate(1899, 12, 31) ? QDate() : lard});
+             lard == QDate(1899, 12, 31) ? QDate() : lard, m_rows.rowValue(row, field("Kunde")).toString()});
     }
     int provided = 0;
     int alreadyProvided = 0;
@@ -403,8 +404,10 @@ void TAutoBereitstellungAR::ProvideSelected()
     QStringList notProvided;
     QString connectionLost;
     for (const Selected& row : selected) {
+        // The desk knows a prescription by its customer.
+        const QString which = row.rezeptId + QStringLiteral(" (") + row.kunde + QStringLiteral("): ");
         if (!connectionLost.isEmpty()) {
-            notProvided << row.rezeptId + QStringLiteral(": ") + connectionLost;
+            notProvided << which + connectionLost;
             continue;
         }
         try {
@@ -416,16 +419,16 @@ void TAutoBereitstellungAR::ProvideSelected()
                 ++alreadyProvided;
                 break;
             case ProvisionResult::Changed:
-                notProvided << row.rezeptId + QStringLiteral(": Die Abrechnungsdaten wurden inzwischen an einem "
-                                                             "anderen Arbeitsplatz geändert.");
+                notProvided << which + QStringLiteral("Die Abrechnungsdaten wurden inzwischen an einem anderen "
+                                                      "Arbeitsplatz geändert.");
                 break;
             }
         } catch (const DbError& error) {
             if (error.isConnectionLost())
                 connectionLost = error.message();
-            notProvided << row.rezeptId + QStringLiteral(": ") + error.message();
+            notProvided << which + error.message();
         } catch (const DataError& error) {
-            notProvided << row.rezeptId + QStringLiteral(": ") + error.message();
+            notProvided << which + error.message();
         }
         ProcessMessages();
     }

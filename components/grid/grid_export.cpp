@@ -154,14 +154,10 @@ bool TZorvDevDbGrid::ChooseExportFile(const QString& title, QString& fileName, i
         selected = CsvFilter;
     else if (format == 2 && formats.testFlag(Fmt::efHTML))
         selected = HtmlFilter;
-    QString chosen = Dialogs().saveFileName(title, fileName, filters.join(QLatin1String(";;")), &selected);
+    // A name typed without extension comes back with the one of the filter the user ended on.
+    const QString chosen = Dialogs().saveFileName(title, fileName, filters.join(QLatin1String(";;")), &selected);
     if (chosen.isEmpty())
         return false;
-    // A name typed without extension takes the one of the filter the user ended on.
-    if (fileExtension(chosen).isEmpty() && !filters.isEmpty()) {
-        const QString filter = filters.contains(selected) ? selected : filters.first();
-        chosen += filter == HtmlFilter ? QStringLiteral(".html") : QStringLiteral(".csv");
-    }
     fileName = chosen;
     return true;
 }

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
@@ -89,8 +88,7 @@ void TFORM_DLG_VERTRAG_RECHNUNG_DTA::browse()
                                                   QStringLiteral("DTA-Dateien (*.xml);;alle Dateien (*)"));
     if (chosen.isEmpty())
         return;
-    // The dialog's default extension, for a name typed without one.
-    m_ui->LabelFile->setText(QFileInfo(chosen).suffix().isEmpty() ? chosen + QStringLiteral(".xml") : chosen);
+    m_ui->LabelFile->setText(chosen);
 }
 
 void TFORM_DLG_VERTRAG_RECHNUNG_DTA::start()

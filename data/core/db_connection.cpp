@@ -69,20 +69,19 @@ QString dataTooLongText(const QString& serverText)
 }
 
 // What the server says reaches the user inside a sentence of ours: alone, "Lock wait timeout
-// exceeded; try restarting transaction" tells a desk nothing it can act on.
+// exceeded; try restarting transaction" tells a desk nothing it can act on. Where another desk's
+// lock stopped the statement, our sentence says all there is, and the server's English is left out.
 QString serverErrorText(int code, const QString& serverText)
 {
     QString sentence;
     switch (code) {
     case 1205: // ER_LOCK_WAIT_TIMEOUT
     case 1467: // ER_AUTOINC_READ_FAILED: the wait for a table's auto-increment lock failed
-        sentence = QStringLiteral("Die Daten werden gerade an einem anderen Arbeitsplatz bearbeitet, und das Warten "
-                                  "auf sie hat zu lange gedauert. Bitte versuchen Sie es gleich noch einmal.");
-        break;
+        return QStringLiteral("Die Daten werden gerade an einem anderen Arbeitsplatz bearbeitet, und das Warten "
+                              "auf sie hat zu lange gedauert. Bitte versuchen Sie es gleich noch einmal.");
     case 1213: // ER_LOCK_DEADLOCK
-        sentence = QStringLiteral("Ein anderer Arbeitsplatz hat dieselben Daten zur selben Zeit geändert. Bitte "
-                                  "versuchen Sie es noch einmal.");
-        break;
+        return QStringLiteral("Ein anderer Arbeitsplatz hat dieselben Daten zur selben Zeit geändert. Bitte "
+                              "versuchen Sie es noch einmal.");
     case 2006: // CR_SERVER_GONE_ERROR
     case 2013: // CR_SERVER_LOST
         sentence = QStringLiteral("Die Verbindung zum Datenbankserver ist abgebrochen.");

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -211,6 +212,11 @@ public:
     {
         FileDialogWithPatterns dialog(QApplication::activeWindow(), caption, folder, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // Qt adds the ending before it asks about overwriting a file of that name.
+        dialog.setDefaultSuffix(
+            NameFilterSuffix(ShownNameFilter(filter, selectedFilter ? *selectedFilter : QString())));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog](const QString& chosen) { dialog.setDefaultSuffix(NameFilterSuffix(chosen)); });
         return runFileDialog(dialog, selectedFilter);
     }
 
@@ -281,6 +287,37 @@ private:
     static DialogService& installed() { return g_service ? *g_service : WidgetDialogs(); }
 };
 } // namespace
+
+QString NameFilterSuffix(const QString& nameFilter)
+{
+    // The patterns stand in the last brackets: "Movanta Exportdatei (xml) (*.xml)".
+    const qsizetype open = nameFilter.lastIndexOf(u'(');
+    const qsizetype close = nameFilter.lastIndexOf(u')');
+    const QString patterns =
+        open >= 0 && close > open ? nameFilter.mid(open + 1, close - open - 1) : nameFilter.trimmed();
+    const QString first = patterns.section(u' ', 0, 0, QString::SectionSkipEmpty);
+    if (!first.startsWith(QLatin1String("*.")))
+        return {};
+    const QString suffix = first.mid(2);
+    if (suffix.isEmpty() || suffix.contains(u'*') || suffix.contains(u'?') || suffix.contains(u'['))
+        return {};
+    return suffix;
+}
+
+QString WithNameFilterSuffix(const QString& path, const QString& nameFilter)
+{
+    const QString suffix = NameFilterSuffix(nameFilter);
+    // As Qt's dialog: a name with any dot keeps what was typed.
+    if (path.isEmpty() || suffix.isEmpty() || path.endsWith(u'/') || QFileInfo(path).fileName().contains(u'.'))
+        return path;
+    return path + u'.' + suffix;
+}
+
+QString ShownNameFilter(const QString& filter, const QString& preselected)
+{
+    const QStringList filters = filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    return filters.contains(preselected) ? preselected : filters.value(0);
+}
 
 DialogService& WidgetDialogs()
 {

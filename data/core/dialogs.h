@@ -55,6 +55,14 @@ public:
     virtual QString folderName(const QString& caption, const QString& folder) = 0;
 };
 
+// The ending a save dialog's name filter gives a typed name without one, as desktop programs do:
+// "xml" of "Movanta Exportdatei (xml) (*.xml)", the first of several patterns; none for "*" or "*.*".
+QString NameFilterSuffix(const QString& nameFilter);
+// The file a save dialog answers for a typed name: a name without any ending takes the filter's.
+QString WithNameFilterSuffix(const QString& path, const QString& nameFilter);
+// The filter a save dialog shows first: the preselected one when it is among `filter`'s, else the first.
+QString ShownNameFilter(const QString& filter, const QString& preselected);
+
 // The service in use: the widget one unless another was installed. Its boxes count as waits for
 // the user (data/core/user_waits.h), and so does every RunModal.
 DialogService& Dialogs();

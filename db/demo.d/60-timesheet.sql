@@ -37,11 +37,11 @@ INSERT INTO tab_azn_geraete (Geraete_ID, Geraete_Bezeichnung, Geraete_SerienNr, 
     ('GE00000002', 'Laufband', 'LB-7731', '1'),
     ('GE00000003', 'Blutdruckmessgerät', 'BD-0815', '2');
 
--- The reception works in the sports area for the first customer of Mitte by default; the
--- administrator's new entries start in the administration area.
+-- The reception works in the sports area by default, the administrator's new entries start in the
+-- administration area; neither names a customer, whom each entry chooses itself.
 INSERT INTO tab_azn_configuser (Benutzer_ID, Standard_Bereich_ID, Standard_Kunden_ID, KundenStandort_ID) VALUES
     (1, 'BE00000003', '', 1),
-    (2, 'BE00000001', 'KN00000004', 1);
+    (2, 'BE00000001', '', 1);
 
 SET @heute = CURDATE();
 SET @vormonat = DATE_FORMAT(CURDATE(), '%Y-%m-01') - INTERVAL 1 MONTH;

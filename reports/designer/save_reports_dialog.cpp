@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -96,13 +95,11 @@ void TForm_Save_Reports_Dlg::BitBtn_SaveAsClick()
 {
     if (!m_report)
         return;
-    QString file =
+    const QString file =
         Dialogs().saveFileName(QStringLiteral("Report speichern unter"), suggestedFile(m_ui->Edit_Reportname->text()),
                                QStringLiteral("Reportdateien (*.fr3)"));
     if (file.isEmpty())
         return;
-    if (QFileInfo(file).suffix().isEmpty())
-        file += u'.' + FileSuffix;
     ReportDefinition definition = m_report->Definition();
     if (!m_ui->Edit_Reportname->text().trimmed().isEmpty())
         definition.name = m_ui->Edit_Reportname->text().trimmed();

@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include "data/core/db_connection.h"
+#include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/core/read_limit.h"
 #include "data/core/sql_literals.h"
@@ -123,6 +124,15 @@ void FrameReports::AddReportDataSet(const QString& name, Dataset* dataset)
     m_dataSets.emplace_back(name, dataset);
 }
 
+bool FrameReports::endRunAfterRefusal() const
+{
+    // A run ends at its first refused statement: the script would go on to the next refusal (a
+    // report with page totals runs twice) and show a report without the rows it was refused.
+    if (m_runReads)
+        throw AbortOperation();
+    return false;
+}
+
 Dataset* FrameReports::frameQuery(const QString& name)
 {
     QObject* owner = m_host.ReportOwner();
@@ -216,7 +226,7 @@ void FrameReports::CallStandardScriptFunction(const QString& name, const QVarian
 bool FrameReports::RunReportSelect(const QString& sql)
 {
     if (!acceptedReportSql(sql, connection(), &m_host))
-        return false;
+        return endRunAfterRefusal();
     Dataset* query = StatisticQuery();
     if (!query)
         return false;
@@ -233,7 +243,7 @@ bool FrameReports::RunReportSelect(const QString& sql)
 bool FrameReports::RunGetReportData(qint64 reportHandle, const QString& name, const QString& sql)
 {
     if (!acceptedReportSql(sql, connection(), &m_host))
-        return false;
+        return endRunAfterRefusal();
     ZorvDevReport* report = FindReport(reportHandle);
     if (!report)
         return false;

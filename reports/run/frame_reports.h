@@ -55,7 +55,8 @@ public:
     // Answers the standard functions by upper-case name; others leave the answer untouched.
     void CallStandardScriptFunction(const QString& name, const QVariantList& params, QVariant& answer);
 
-    // SelectData: the statement replaces the statistic query's rows.
+    // SelectData: the statement replaces the statistic query's rows. A refused statement answers
+    // false, and inside a report run ends the run (AbortOperation) after its one message.
     bool RunReportSelect(const QString& sql);
     // GetReportData: the statement's rows become the running report's dataset `name`.
     bool RunGetReportData(qint64 reportHandle, const QString& name, const QString& sql);
@@ -70,6 +71,7 @@ public:
 private:
     DbConnection& connection() const;
     Dataset* frameQuery(const QString& name);
+    bool endRunAfterRefusal() const;
 
     struct SavedPosition {
         QPointer<Dataset> dataset;

@@ -326,7 +326,8 @@ PreparedReport ZorvDevReport::Prepare()
     for (const ReportScriptFunction& f : m_functions)
         names << f.name();
     // A failure inside a script function is kept and raised once the engine has returned (the
-    // script goes on, as after a refused statement); rows past the read limit end the script at once.
+    // script goes on); rows past the read limit and a refused statement, whose message was shown,
+    // end the script at once.
     std::optional<QString> failure;
     script.setFunctions(names, [this, &failure](const QString& name, const QVariantList& args, QVariant& answer) {
         try {
@@ -337,9 +338,6 @@ PreparedReport ZorvDevReport::Prepare()
         } catch (const DataError& e) {
             if (!failure)
                 failure = e.message();
-        } catch (const AbortOperation&) {
-            if (!failure)
-                failure = QString();
         }
     });
     script.setVariable(QStringLiteral("Report"), m_handle);
@@ -358,11 +356,8 @@ PreparedReport ZorvDevReport::Prepare()
     } catch (const std::bad_alloc&) {
         throw ReportError(outOfMemoryMessage());
     }
-    if (failure) {
-        if (failure->isEmpty())
-            throw AbortOperation();
+    if (failure)
         throw ReportError(*failure);
-    }
     if (prepared.name.isEmpty())
         prepared.name = ReportName;
     return prepared;

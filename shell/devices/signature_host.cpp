@@ -1,6 +1,7 @@
 #include "shell/devices/signature_host.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
@@ -144,11 +145,29 @@ void TSignatureHost::ShowFormSignature(const QString& rkvId, int standortId, con
     m_request.Kundenname = kundenname;
     // The dialog names the reason of the signature.
     m_request.Leistungsart = leistungsartOf(rkvId);
-    if (!StartSignaturePad(TZorvDevSigPadGUI::spsRehaFktSimple))
-        return;
-    std::unique_ptr<SignatureCaptureDialog> dialog = services->CreateSignatureCaptureDialog(nullptr);
+    for (;;) {
+        if (!StartSignaturePad(TZorvDevSigPadGUI::spsRehaFktSimple) ||
+            runCaptureDialog(*services) != SignatureCaptureDialog::kCancelledOnPad)
+            return;
+        if (!AskYesNo(visitSignatureText(QStringLiteral("wurde am Pad abgebrochen: der Besuch ist ohne Unterschrift "
+                                                        "gespeichert.\nDie Teilnahme jetzt erneut unterschreiben "
+                                                        "lassen?")),
+                      QStringLiteral("Unterschrift nicht gespeichert")))
+            return;
+    }
+}
+
+QString TSignatureHost::visitSignatureText(const QString& what) const
+{
+    return QStringLiteral("Die Unterschrift von %1 zum Check-in am %2 %3")
+        .arg(m_request.Kundenname, m_request.CheckInZeit.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")), what);
+}
+
+int TSignatureHost::runCaptureDialog(AttendanceServices& services)
+{
+    std::unique_ptr<SignatureCaptureDialog> dialog = services.CreateSignatureCaptureDialog(nullptr);
     if (!dialog)
-        return;
+        return QDialog::Rejected;
     m_captureDialog = dialog.get();
     // The on-screen pad opened before the dialog: the modal dialog must not block the signer's ink.
     auto* screenPad = dynamic_cast<ScreenSignaturePad*>(m_pad->WizCtl());
@@ -160,7 +179,7 @@ void TSignatureHost::ShowFormSignature(const QString& rkvId, int standortId, con
             screenPad->setModalOwner(nullptr);
     });
     dialog->InitSignaturCapture();
-    dialog->exec();
+    return dialog->exec();
 }
 
 void TSignatureHost::FinishSignature()
@@ -261,11 +280,10 @@ void TSignatureHost::padEvent(const QString& id)
 
 bool TSignatureHost::StoreVisitSignature(const SignatureData& signature)
 {
-    const QString when = m_request.CheckInZeit.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
     const auto notStored = [&](const QString& why, bool signAgain = true) {
         m_window.AddInfoPanelAlert(
             QStringLiteral("Unterschrift nicht gespeichert"),
-            QStringLiteral("Die Unterschrift von %1 zum Check-in am %2 %3.").arg(m_request.Kundenname, when, why) +
+            visitSignatureText(why + u'.') +
                 (signAgain ? QStringLiteral(" Bitte die Teilnahme erneut unterschreiben lassen.") : QString()));
         return false;
     };

@@ -6,6 +6,7 @@
 
 #include "components/signature/signature_request.h"
 
+class AttendanceServices;
 class BillingSignatureDialog;
 class MainWindowHost;
 class QTimer;
@@ -37,7 +38,8 @@ public:
     void ClearSignatureRequest();
     // Connects the pad anew and shows the layout's screen; false when the pad did not answer.
     bool StartSignaturePad(TZorvDevSigPadGUI layout);
-    // Signs a past visit in the attendance library's capture dialog.
+    // Signs a past visit in the attendance library's capture dialog. Cancelled on the pad, the visit
+    // stays without a signature: the desk is told and may have it signed again at once.
     void ShowFormSignature(const QString& rkvId, int standortId, const QString& kundenname,
                            const QDateTime& checkInZeit);
     // Presses "Ok" on the pad (card taken out), disconnects it, stops the blinking.
@@ -59,6 +61,10 @@ public:
     int SymbolImage() const { return m_symbolImage; }
 
 private:
+    // The capture dialog on the started pad; answers its result.
+    int runCaptureDialog(AttendanceServices& services);
+    // "Die Unterschrift von <Kunde> zum Check-in am <Zeit> " + what happened to it.
+    QString visitSignatureText(const QString& what) const;
     void getSignatureData(SignatureScreenData& data);
     void padEvent(const QString& id);
     void blink();

@@ -43,6 +43,9 @@ public:
 // The participant signature dialog "SIGNATUR - ERFASSUNG" while it is open.
 class SignatureCaptureDialog {
 public:
+    // What exec() answers after the signer pressed "Cancel" on the pad: the visit has no signature.
+    static constexpr int kCancelledOnPad = 3;
+
     virtual ~SignatureCaptureDialog() = default;
     // Binds the main window's pad and shows the pending request's name, reason and time.
     virtual void InitSignaturCapture() = 0;

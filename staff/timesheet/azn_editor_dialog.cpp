@@ -309,12 +309,9 @@ void TFORM_AZN::connectControls()
     connect(m_ui->Button_Verlauf, &QPushButton::clicked, this, [this] { m_dm.Action_AZN_Verlauf()->trigger(); });
     // Typed times are not dropped without a word.
     connect(m_ui->Button_Abbrechen, &QPushButton::clicked, this, [this] {
-        // The times are compared as the save compares them: they live in their boxes until then.
-        const bool changed =
-            m_entry.state() == DatasetState::Edit ? !AenderungenErmitteln().isEmpty() : editing() && m_entry.modified();
-        if (!changed || Dialogs().message(DlgType::Confirmation, QStringLiteral("Schließen bestätigen"),
-                                          QStringLiteral("Der Eintrag wurde geändert. Ohne Speichern schließen?"),
-                                          DlgButton::Yes | DlgButton::No) == DlgButton::Yes)
+        if (!changed() || Dialogs().message(DlgType::Confirmation, QStringLiteral("Schließen bestätigen"),
+                                            QStringLiteral("Der Eintrag wurde geändert. Ohne Speichern schließen?"),
+                                            DlgButton::Yes | DlgButton::No) == DlgButton::Yes)
             reject();
     });
     for (QWidget* child : m_ui->Panel_Container->findChildren<QWidget*>())
@@ -343,6 +340,23 @@ void TFORM_AZN::setField(const char* field, const QVariant& value)
 QString TFORM_AZN::fieldText(const char* field) const
 {
     return m_entry.active() && !m_entry.isEmpty() ? m_entry.fieldByName(QLatin1String(field)).asString() : QString();
+}
+
+QVariantList TFORM_AZN::entered() const
+{
+    QVariantList values;
+    for (int i = 0; m_entry.active() && i < m_entry.fieldCount(); ++i)
+        values << m_entry.field(i).value();
+    values << m_ui->DateTimePicker_Beginn->time() << m_ui->DateTimePicker_Ende->Zeit();
+    return values;
+}
+
+bool TFORM_AZN::changed()
+{
+    // The times are compared as the save compares them: they live in their boxes until then.
+    if (m_entry.state() == DatasetState::Edit)
+        return !AenderungenErmitteln().isEmpty();
+    return m_entry.state() == DatasetState::Insert && entered() != m_newEntryFilled;
 }
 
 // ---------------------------------------------------------------- the customer list while typing

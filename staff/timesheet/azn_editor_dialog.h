@@ -104,6 +104,10 @@ private:
     bool editing() const;
     void setField(const char* field, const QVariant& value);
     QString fieldText(const char* field) const;
+    // What the entry holds and its time boxes show: a new entry is changed once it differs from
+    // what "Neu" filled in itself.
+    QVariantList entered() const;
+    bool changed();
     void quickEntry(const QString& part, const QString& text);
     void picked(const QString& part);
     void areaChosen(const QString& bereichId);
@@ -127,4 +131,5 @@ private:
     bool m_showing = false;
     int m_startStandort = 0;
     int m_startId = 0;
+    QVariantList m_newEntryFilled;
 };

@@ -206,4 +206,5 @@ void TFORM_AZN::NeuerEintrag(bool reset)
     m_ui->DBEdit_BelegNr_Abrechnung->setEnabled(false);
     m_ui->DBCheckBox_Abgerechnet->setEnabled(false);
     m_ui->DBEdit_BelegNr->setEnabled(true);
+    m_newEntryFilled = entered();
 }

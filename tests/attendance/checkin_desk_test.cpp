@@ -330,17 +330,48 @@ TEST_F(CheckInDesk, TheSignatureDialogFollowsThePadButtons)
     EXPECT_EQ(db().scalar(S("SELECT COUNT(*) FROM tab_besuchsverlauf_dsig WHERE Verlauf_ID = 'BV00009001'")).toInt(),
               1);
 
-    // "Cancel" on the pad, then the close button: no question, the result is Abort.
-    auto cancelled = whenDialog([this](TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT& dialog) {
-        pad->press(S("Cancel"));
-        EXPECT_EQ(dialog.Button_Close()->text(), S("Abbrechen"));
-        dialog.Button_Close()->click();
-    });
-    window->ShowFormSignature(S("RR00000701"), 1, S("Bergmann, Klaus"), at);
-    EXPECT_EQ(dialogResult, TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT::crAbort);
-    EXPECT_TRUE(dialogs->shown().empty());
+    // "Cancel" on the pad: the dialog says that the visit stays without a signature, and its close
+    // button closes without a question (Abort). The desk is then offered to have it signed again.
+    const auto signatures = [] {
+        return db().scalar(S("SELECT COUNT(*) FROM tab_besuchsverlauf_dsig WHERE Verlauf_ID = 'BV00009001'")).toInt();
+    };
+    const QString offer = S("Die Unterschrift von Bergmann, Klaus zum Check-in am %1 wurde am Pad abgebrochen: der "
+                            "Besuch ist ohne Unterschrift gespeichert.\nDie Teilnahme jetzt erneut unterschreiben "
+                            "lassen?")
+                              .arg(at.toString(S("dd.MM.yyyy HH:mm:ss")));
+    for (const bool again : {true, false}) {
+        SCOPED_TRACE(again ? "signed again" : "left unsigned");
+        db().execute(S("DELETE FROM tab_besuchsverlauf_dsig WHERE Verlauf_ID = 'BV00009001'"));
+        dialogs->clear();
+        int firstResult = -1;
+        std::unique_ptr<QTimer> signingAgain;
+        auto cancelled = whenDialog([&](TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT& dialog) {
+            pad->press(S("Cancel"));
+            EXPECT_EQ(dialog.Button_Close()->text(), S("Abbrechen"));
+            EXPECT_FALSE(dialog.Button_ErfassungBeenden()->isEnabled());
+            EXPECT_EQ(dialog.Label_Signaturerfassung()->text(),
+                      S("Die Unterschrift wurde am Pad abgebrochen.\n\rDer Besuch ist ohne Unterschrift gespeichert."));
+            dialogs->answer(again ? DlgButton::Yes : DlgButton::No, [&](QDialog&) {
+                firstResult = dialogResult;
+                if (again)
+                    signingAgain = whenDialog([this](TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT& next) {
+                        pad->drawStroke({QPointF(140, 380), QPointF(400, 372), QPointF(620, 384)});
+                        pad->press(S("Ok"));
+                        next.Button_Close()->click();
+                    });
+            });
+            dialog.Button_Close()->click();
+        });
+        window->ShowFormSignature(S("RR00000701"), 1, S("Bergmann, Klaus"), at);
+        EXPECT_EQ(firstResult, TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT::crAbort) << "closed without a question";
+        EXPECT_EQ(dialogs->texts(), std::vector<QString>{offer});
+        EXPECT_EQ(dialogResult,
+                  again ? TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT::crOk : TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT::crAbort);
+        EXPECT_EQ(signatures(), again ? 1 : 0);
+    }
 
     // Closing while the pad captures asks; "No" keeps the dialog, "Yes" ends the capture.
+    dialogs->clear();
     auto asked = whenDialog([this](TFORM_DLG_DIGITALE_SIGNATUR_NEW_EDIT& dialog) {
         dialogs->answer(DlgButton::No);
         dialog.Button_Close()->click();

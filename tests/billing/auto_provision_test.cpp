@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -342,11 +343,12 @@ TEST_F(AutoProvision, APrescriptionAnotherDeskHoldsIsListedAndTheOthersAreProvid
     const QStringList provided = stages();
     EXPECT_EQ(provided.size(), 2);
     EXPECT_TRUE(provided.filter(held).isEmpty()) << held.toStdString();
-    const QString text = dialogs->texts().back();
-    EXPECT_TRUE(text.startsWith(S("2 Verordungen wurden bereitgestellt\r\n1 Verordnung wurde nicht "
-                                  "bereitgestellt:\r\n") +
-                                held + S(": Die Daten werden gerade an einem anderen Arbeitsplatz bearbeitet")))
-        << text.toStdString();
+    // The held prescription is named with its customer, in German alone: the server's English
+    // "Lock wait timeout exceeded" tells the desk nothing.
+    EXPECT_EQ(dialogs->texts().back(),
+              S("2 Verordungen wurden bereitgestellt\r\n1 Verordnung wurde nicht bereitgestellt:\r\n") + held +
+                  S(" (Müller, Anna): Die Daten werden gerade an einem anderen Arbeitsplatz bearbeitet, und das "
+                    "Warten auf sie hat zu lange gedauert. Bitte versuchen Sie es gleich noch einmal."));
     EXPECT_EQ(listed(frame), QStringList{held}) << "what was not provided stays in the list";
 }
 
@@ -376,10 +378,12 @@ TEST_F(AutoProvision, APrescriptionBilledOrCancelledElsewhereSinceTheListIsNotPr
     const QString text = dialogs->texts().back();
     EXPECT_TRUE(text.startsWith(S("1 Verordung wurde bereitgestellt\r\n3 Verordnungen wurden nicht bereitgestellt:")))
         << text.toStdString();
+    // Each named with its customer, as the desk knows it.
     for (const char* id : {"RR00000101", "RR00000102", "RR00000103"})
-        EXPECT_TRUE(text.contains(
-            S(id) + S(": Die Abrechnungsdaten wurden inzwischen an einem anderen Arbeitsplatz geändert.")))
-            << id;
+        EXPECT_TRUE(text.contains(QRegularExpression(
+            S(id) +
+            S(" \\([^)]+\\): Die Abrechnungsdaten wurden inzwischen an einem anderen Arbeitsplatz geändert\\."))))
+            << id << ": " << text.toStdString();
 }
 
 // While another desk holds one prescription's stages in the middle of a write, the prescriptions

@@ -247,9 +247,7 @@ TEST_F(MoneyWorkDesk, ACheckInDuringTheSepaExportStaysWhenTheExportFails)
     EXPECT_TRUE(failure.startsWith(S("Fehler bei Lastschrifterstellung:\r\n\r\nDie Daten werden gerade an einem "
                                      "anderen Arbeitsplatz bearbeitet")))
         << failure.toStdString();
-    EXPECT_TRUE(
-        failure.contains(S("(Meldung des Datenbankservers: „Lock wait timeout exceeded; try restarting transaction“)")))
-        << failure.toStdString();
+    EXPECT_FALSE(failure.contains(S("Lock wait timeout"))) << "said in German alone: " << failure.toStdString();
 }
 
 // The invoice run computes the due rows behind the progress window; the card is put in when the

@@ -181,6 +181,18 @@ TEST_F(ExportTest, SavesWhereTheUserSaysAndProposesAPlainName)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+// A name typed without its ending is saved as the XML file the dialog offered, not as "keller".
+TEST_F(ExportTest, ANameTypedWithoutEndingIsSavedAsXml)
+{
+    PresetDialogs dialogs;
+    dialogs.answerFile(QDir(temp.path()).filePath(S("keller")));
+    TMovantaKunde kunde;
+    ASSERT_TRUE(kunde.ExportXml(S("KN00000001"), 1));
+    EXPECT_FALSE(QFile::exists(QDir(temp.path()).filePath(S("keller"))));
+    EXPECT_EQ(ReadFile(QDir(temp.path()).filePath(S("keller.xml"))),
+              KundeExportXml(db(), S("KN00000001"), 1, false).xml.toUtf8());
+}
+
 // The file holds the insurance number, the insurer and the bank: whatever the umask it is its
 // user's only, also where it replaces a file others could read.
 TEST_F(ExportTest, TheFileIsTheUsersOnly)

@@ -138,6 +138,23 @@ TEST_F(ExecPath, ServerErrorsReachTheUserInsideAGermanSentence)
     }
 }
 
+// Another desk's lock is said in German alone: the server's English adds nothing the desk can act on.
+TEST_F(ExecPath, ALockWaitIsSaidInGermanAlone)
+{
+    db().execute(S("INSERT INTO t_lit (id, v) VALUES (1, 'a')"));
+    auto other = openSecondConnection(S("mvt_lock_holder"));
+    Transaction holding(*other);
+    other->execute(S("SELECT v FROM t_lit WHERE id = 1 FOR UPDATE"));
+    try {
+        db().execute(S("UPDATE t_lit SET v = 'b' WHERE id = 1"));
+        ADD_FAILURE() << "no lock wait";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.nativeCode(), 1205);
+        EXPECT_EQ(e.message(), S("Die Daten werden gerade an einem anderen Arbeitsplatz bearbeitet, und das Warten "
+                                 "auf sie hat zu lange gedauert. Bitte versuchen Sie es gleich noch einmal."));
+    }
+}
+
 // Work that lets events run while a transaction is open on a connection of the thread lets none
 // run: a handler they start would join the transaction, or wait for its locks. They run once the
 // transaction has ended, however it ended; so does what waits for its end.

@@ -355,7 +355,7 @@ public:
                       const DlgButtonLabels& labels, DlgButton defaultButton) override
     {
         // The user's time, not a wait for the program: nothing happens meanwhile.
-        if (text.contains(S("Bank- oder Rechnungsdaten")))
+        if (text.contains(S("Bank-, Rechnungs- oder Preisdaten")))
             std::this_thread::sleep_for(m_wait);
         return PresetDialogs::message(type, caption, text, buttons, labels, defaultButton);
     }
@@ -366,8 +366,9 @@ private:
 
 } // namespace
 
-// The box that refuses bank data waits for the user's click; that time is not the run's, and the
-// report prints after it without a false message of a script without end.
+// The box that refuses bank data waits for the user's click; that time is not the run's: the run
+// ends at the refusal with its one message, without a false message of a script without end, and
+// no report opens without the rows it was refused.
 TEST_F(ReportBounds, ASlowClickOnABoxOfTheRunTakesNothingOfItsTime)
 {
     constexpr std::chrono::milliseconds limit{2000};
@@ -383,9 +384,8 @@ TEST_F(ReportBounds, ASlowClickOnABoxOfTheRunTakesNothingOfItsTime)
     ASSERT_TRUE(frame.Reports().CanPrint());
     const bool printed = preview(frame, id);
     const std::string last = dialogs.shown().empty() ? std::string() : dialogs.texts().back().toStdString();
-    ASSERT_TRUE(printed) << last;
+    EXPECT_FALSE(printed) << last;
     ASSERT_EQ(dialogs.shown().size(), 1u) << last;
     EXPECT_TRUE(dialogs.wasShown(S("Der Report liest Bank-, Rechnungs- oder Preisdaten (\"tab_bankverbindungen\")")));
-    ASSERT_EQ(output.previews.size(), 1u);
-    EXPECT_EQ(output.previews[0].pageTexts(0), QStringList({S("Musterfrau"), S("Özdemir")}));
+    EXPECT_TRUE(output.previews.empty());
 }

@@ -5,6 +5,7 @@
 #include <QPixmapCache>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -143,26 +144,48 @@ TEST_F(ReportList, FirstRowAndDoubleClickOpenTheDesigner)
     EXPECT_NE(designer.definitions.back().findBand(S("MasterData1")), nullptr);
 }
 
+namespace {
+
+// The preview of a report of one page with one line of text, shown, and its export button.
+class OneLinePreview {
+public:
+    OneLinePreview(const QString& name, const QString& text)
+    {
+        AddFrameReport(&m_frame, name, S("alle"), ZorvDevReport::SourceDatabase, S("0"), S("RP00000001"));
+        ReportPrimitive line;
+        line.text = text;
+        line.rect = QRectF(57, 57, 600, 18);
+        line.font.family = S("Arial");
+        line.font.size = 10;
+        PreparedReport prepared;
+        prepared.pages.push_back({QSizeF(794, 1123), {line}});
+        m_preview = std::make_unique<ReportPreviewDialog>(*m_frame.Reports().Reports().front(), prepared);
+    }
+    // The export button of the preview once it is shown; null when it is missing.
+    QToolButton* exportButton()
+    {
+        if (!ShowSettled(*m_preview))
+            return nullptr;
+        for (QToolButton* button : m_preview->findChildren<QToolButton*>()) {
+            if (button->text() == S("E&xport"))
+                return button;
+        }
+        return nullptr;
+    }
+
+private:
+    StubReportFrame m_frame;
+    std::unique_ptr<ReportPreviewDialog> m_preview;
+};
+
+} // namespace
+
 // The preview's PDF or RTF export onto a full disk: the message names the file and says why in
 // German, and nothing of the file is left.
 TEST(ReportWindows, AnExportOntoAFullDiskNamesTheFileAndWhy)
 {
-    StubReportFrame frame;
-    AddFrameReport(&frame, S("Teilnehmer"), S("alle"), ZorvDevReport::SourceDatabase, S("0"), S("RP00000001"));
-    ReportPrimitive line;
-    line.text = S("Teilnehmerliste");
-    line.rect = QRectF(57, 57, 600, 18);
-    line.font.family = S("Arial");
-    line.font.size = 10;
-    PreparedReport prepared;
-    prepared.pages.push_back({QSizeF(794, 1123), {line}});
-    ReportPreviewDialog preview(*frame.Reports().Reports().front(), prepared);
-    ASSERT_TRUE(ShowSettled(preview));
-    QToolButton* exportButton = nullptr;
-    for (QToolButton* button : preview.findChildren<QToolButton*>()) {
-        if (button->text() == S("E&xport"))
-            exportButton = button;
-    }
+    OneLinePreview preview(S("Teilnehmer"), S("Teilnehmerliste"));
+    QToolButton* exportButton = preview.exportButton();
     ASSERT_NE(exportButton, nullptr);
     const FullDisk disk;
     for (const char* name : {"liste.pdf", "liste.rtf"}) {
@@ -177,6 +200,30 @@ TEST(ReportWindows, AnExportOntoAFullDiskNamesTheFileAndWhy)
         EXPECT_TRUE(dialogs.wasShown(expected))
             << name << ": " << QStringList(shown.begin(), shown.end()).join(u'|').toStdString();
         EXPECT_FALSE(QFile::exists(file)) << name;
+    }
+}
+
+// The preview's export saves a name typed without its ending as the kind of file chosen.
+TEST(ReportWindows, AnExportTypedWithoutEndingIsSavedWithTheKindsEnding)
+{
+    OneLinePreview preview(S("Tagesliste"), S("Tagesliste"));
+    QToolButton* exportButton = preview.exportButton();
+    ASSERT_NE(exportButton, nullptr);
+    QTemporaryDir folder;
+    const struct {
+        int entry;
+        const char* saved;
+        const char* begins;
+    } cases[] = {{0, "tagesliste_heute.pdf", "%PDF"}, {1, "tagesliste_heute.rtf", "{\\rtf"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        PresetDialogs dialogs;
+        dialogs.answerFile(folder.filePath(S("tagesliste_heute")));
+        exportButton->menu()->actions()[c.entry]->trigger();
+        QFile file(folder.filePath(S(c.saved)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().startsWith(c.begins));
+        EXPECT_FALSE(QFile::exists(folder.filePath(S("tagesliste_heute"))));
     }
 }
 

@@ -377,7 +377,7 @@ TEST_F(FrontDeskPrintTest, ReportsReadTheMoneyListOnlyWithTheMoneyRight)
             if (S(user) == S("empfang") && !c.read.isEmpty()) {
                 EXPECT_EQ(dialogs.texts(), std::vector<QString>{MoneyReportTableMessage(c.read)});
                 EXPECT_TRUE(!dialogs.texts().empty() && dialogs.texts().front().contains(c.read));
-                EXPECT_TRUE(output.texts.isEmpty()) << output.texts.join(S(", ")).toStdString();
+                EXPECT_EQ(output.texts, QStringList{S("nichts gezeigt")}) << "no report without its rows";
             } else {
                 EXPECT_TRUE(dialogs.shown().empty());
                 const QString first = db().scalar(c.statement + S(" LIMIT 1")).toString();
@@ -386,6 +386,26 @@ TEST_F(FrontDeskPrintTest, ReportsReadTheMoneyListOnlyWithTheMoneyRight)
             }
         }
     }
+}
+
+// The demo's "Vertragsliste" reads the bank accounts and counts its pages, so that its script runs
+// once more for the totals: the front desk is told once, and no report opens without its rows.
+TEST_F(FrontDeskPrintTest, ARefusedReportIsSaidOnceAndNotShown)
+{
+    const QString definition =
+        db().scalar(S("SELECT Report_Data FROM systab_reports_data WHERE Report_ID = 'RP00000005'")).toString();
+    ASSERT_TRUE(definition.contains(S("TotalPages")) && definition.contains(S("tab_bankverbindungen")));
+    Rows(db()).report(S("RP00098001"), S("Vertragsliste"), ReportStubFrame::StaticClassName()).at(0).insert();
+    Rows(db()).reportData(S("RP00098001"), definition).at(0).insert();
+    ASSERT_NE(show<ReportStubFrame>(S("FRAME_Kundenuebersicht")), nullptr);
+    QTemporaryDir dir;
+    OutputSeams output(dir.filePath(S("vertraege.pdf")));
+    PresetDialogs dialogs;
+    ASSERT_TRUE(pressCtrlP(S("Vertragsliste")).opened);
+    ASSERT_EQ(dialogs.texts().size(), 1u);
+    EXPECT_TRUE(dialogs.texts().front().startsWith(S("Der Report liest Bank-, Rechnungs- oder Preisdaten")))
+        << dialogs.texts().front().toStdString();
+    EXPECT_EQ(output.previews, 0);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -243,9 +244,70 @@ TEST(GermanDesk, TheSaveDialogProposesItsNameAndAnswersTheUsersChoice)
     QString filter = S("HTML (*.html)");
     EXPECT_EQ(WidgetDialogs().saveFileName(S("Exportieren"), folder.filePath(S("Kunden.csv")),
                                            S("CSV (*.csv);;HTML (*.html)"), &filter),
-              folder.filePath(S("Liste")));
+              folder.filePath(S("Liste.csv")))
+        << "the ending of the filter the user ended on";
     EXPECT_EQ(proposed, S("Kunden.html"));
     EXPECT_EQ(filter, S("CSV (*.csv)"));
+}
+
+// A name typed without an ending is saved with the ending of the filter shown, as desktop programs
+// do; a name with one, or a filter of any file, keeps what was typed.
+TEST(GermanDesk, ANameTypedWithoutEndingTakesTheFiltersEnding)
+{
+    const GermanDesk german(*qApp);
+    QTemporaryDir folder;
+    const struct {
+        const char* filter;
+        const char* typed;
+        const char* saved;
+    } cases[] = {
+        {"Movanta Exportdatei (xml) (*.xml)", "keller", "keller.xml"},
+        {"PDF-Dateien (*.pdf)", "tagesliste_heute", "tagesliste_heute.pdf"},
+        {"DTA-Dateien (*.xml);;alle Dateien (*)", "lastschrift", "lastschrift.xml"},
+        {"CSV-Datei (*.csv *.txt)", "liste", "liste.csv"},
+        {"PDF-Dateien (*.pdf)", "bericht.v2", "bericht.v2"},
+        {"alle Dateien (*)", "notiz", "notiz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const auto answer = WhenUp<QFileDialog>([&](QFileDialog& dialog) {
+            auto* name = dialog.findChild<QLineEdit*>(S("fileNameEdit"));
+            QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(name, S(c.typed));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        EXPECT_EQ(WidgetDialogs().saveFileName(S("Exportieren"), folder.path(), S(c.filter)),
+                  folder.filePath(S(c.saved)));
+    }
+}
+
+// The ending comes before the question about a file of that name: typing "keller" where
+// "keller.xml" lies asks before it is replaced, and "Nein" keeps the user in the dialog.
+TEST(GermanDesk, TheEndingAddedIsAskedAboutWhenItsFileExists)
+{
+    const GermanDesk german(*qApp);
+    QTemporaryDir folder;
+    QFile existing(folder.filePath(S("keller.xml")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    bool asked = false;
+    bool stayedOpen = false;
+    const auto answer = WhenUp<QFileDialog>([&](QFileDialog& dialog) {
+        auto* name = dialog.findChild<QLineEdit*>(S("fileNameEdit"));
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, S("keller"));
+        const auto replace = WhenUp<QMessageBox>([&](QMessageBox& box) {
+            asked = true;
+            box.button(QMessageBox::No)->click();
+        });
+        QTest::keyClick(name, Qt::Key_Return);
+        stayedOpen = dialog.isVisible();
+        dialog.reject();
+    });
+    EXPECT_EQ(WidgetDialogs().saveFileName(S("Exportieren"), folder.path(), S("Movanta Exportdatei (xml) (*.xml)")),
+              QString());
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(stayedOpen);
 }
 
 // A typed name with wildcards filters the list, as in other file dialogs, and saves nothing: the

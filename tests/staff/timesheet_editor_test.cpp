@@ -240,6 +240,84 @@ TEST_F(TimesheetEditorTest, CancellingTypedTimesAsksFirst)
     EXPECT_EQ(column("SELECT Zeit_Beginn FROM tab_azn"), S("800"));
 }
 
+// What "Neu" fills in itself (date, location, the own employee) is no change: "Abbrechen" closes at
+// once; a time or an activity typed into the new entry is asked about.
+TEST_F(TimesheetEditorTest, CancellingANewEntryAsksOnlyAfterTyping)
+{
+    const struct {
+        const char* typed;
+        std::function<void(TFORM_AZN&)> type;
+        bool asked;
+    } cases[] = {
+        {"nothing", [](TFORM_AZN&) {}, false},
+        {"a begin",
+         [](TFORM_AZN& editor) {
+             QTimeEdit* beginn = editor.DateTimePicker_Beginn();
+             beginn->setFocus();
+             beginn->setSelectedSection(QDateTimeEdit::HourSection);
+             QTest::keyClicks(beginn, S("0930"));
+         },
+         true},
+        {"an activity", [](TFORM_AZN& editor) { QTest::keyClicks(editor.Memo_Taetigkeit(), S("Kurs")); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs.clear();
+        bool closed = false;
+        edit(0, [&](TFORM_AZN& editor) {
+            ASSERT_TRUE(ShowSettled(editor));
+            c.type(editor);
+            if (c.asked)
+                dialogs.answer(DlgButton::Yes);
+            QTest::mouseClick(editor.Button_Abbrechen(), Qt::LeftButton);
+            closed = !editor.isVisible();
+        });
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(dialogs.texts(), c.asked ? std::vector<QString>{S("Der Eintrag wurde geändert. Ohne Speichern "
+                                                                    "schließen?")}
+                                           : std::vector<QString>{});
+    }
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_azn")), 0);
+}
+
+// A new entry names no customer unless the user's defaults give one at this location: saved as
+// shown, it books the time on nobody but asks for the customer.
+TEST_F(TimesheetEditorTest, ANewEntryNamesNoCustomerButTheUsersDefault)
+{
+    const QString incomplete = S("Die Angaben sind unvollständig oder inkorrekt!\nBitte überprüfen:\n\n Kunde\n");
+    const QString dropped = S("Der Eintrag wurde geändert. Ohne Speichern schließen?");
+    for (const bool withDefault : {false, true}) {
+        SCOPED_TRACE(withDefault ? "the user's default customer" : "no default");
+        if (withDefault) {
+            Rows(db())
+                .row("tab_azn_configuser")
+                .set({{"Benutzer_ID", 7},
+                      {"Standard_Kunden_ID", S("KN00000001")},
+                      {"Standard_Bereich_ID", S("BE00000001")},
+                      {"KundenStandort_ID", 1}})
+                .insert();
+            dm().BenutzerKonfigLaden();
+        }
+        dialogs.clear();
+        edit(0, [&](TFORM_AZN& editor) {
+            ASSERT_TRUE(ShowSettled(editor));
+            EXPECT_EQ(editor.NameLabel(S("Kunde"))->text(), withDefault ? S("Muster, Erika") : QString());
+            type(editor.QuickEdit(S("Bereich")), "SP");
+            type(editor.QuickEdit(S("Leistung")), "GR");
+            editor.DateTimePicker_Beginn()->setTime(QTime(7, 30));
+            editor.DateTimePicker_Ende()->setTime(QTime(9, 0));
+            editor.Button_SpeichernSchliessen()->click();
+            if (editor.isVisible()) {
+                dialogs.answer(DlgButton::Yes);
+                QTest::mouseClick(editor.Button_Abbrechen(), Qt::LeftButton);
+            }
+        });
+        EXPECT_EQ(dialogs.texts(), (withDefault ? std::vector<QString>{} : std::vector<QString>{incomplete, dropped}));
+        EXPECT_EQ(column("SELECT IFNULL(GROUP_CONCAT(IFNULL(Kunden_ID, '-')), '') FROM tab_azn"),
+                  withDefault ? S("KN00000001") : QString());
+    }
+}
+
 TEST_F(TimesheetEditorTest, AMovedEntryTakesItsHistoryAlong)
 {
     entry(1, 5, "2024-06-03", 800, 900).customer(S("KN00000001")).insert();

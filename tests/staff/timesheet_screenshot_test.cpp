@@ -4,9 +4,11 @@
 // shows them).
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimeEdit>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include "staff/timesheet/azn_areas_dialog.h"
 #include "staff/timesheet/azn_devices_dialog.h"
 #include "staff/timesheet/azn_editor_dialog.h"
+#include "staff/timesheet/azn_end_time_edit.h"
 #include "staff/timesheet/azn_frame.h"
 #include "staff/timesheet/azn_history_dialog.h"
 #include "staff/timesheet/azn_month_dialog.h"
@@ -151,6 +154,40 @@ TEST_F(TimesheetScreenshots, FrameEditorAndHistory)
     ZorvDevReport::SetPreviewHandler({});
     EXPECT_EQ(pages, 1);
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().front().toStdString();
+}
+
+// The demo's reception starts a new entry in its area and with no customer: saved as it came, the
+// time is booked on nobody, and the editor asks for the customer.
+TEST_F(TimesheetScreenshots, TheReceptionsNewEntryNamesNoCustomer)
+{
+    desk.reset();
+    desk = std::make_unique<MasterdataDesk>(databaseName());
+    ASSERT_TRUE(desk->logIn(S("empfang")));
+    desk->window().action("Action_Show_FRAME_AZN")->trigger();
+    auto* frame = qobject_cast<TFRAME_AZN_HF*>(desk->manager().CurrentFrame());
+    ASSERT_TRUE(frame);
+    TDM_AZN& dm = *frame->Module();
+    const int before = desk->connection().scalar(S("SELECT COUNT(*) FROM tab_azn")).toInt();
+    QString kunde = S("nicht geöffnet");
+    QString bereich;
+    PresetModal<TFORM_AZN>([&](TFORM_AZN& editor) {
+        kunde = editor.NameLabel(S("Kunde"))->text();
+        bereich = editor.NameLabel(S("Bereich"))->text();
+        editor.DateTimePicker_Beginn()->setTime(QTime(7, 30));
+        editor.DateTimePicker_Ende()->setTime(QTime(9, 0));
+        editor.QuickEdit(S("Leistung"))->setText(S("GS"));
+        Q_EMIT editor.QuickEdit(S("Leistung"))->textEdited(S("GS"));
+        editor.Button_SpeichernSchliessen()->click();
+        dialogs.answer(DlgButton::Yes);
+        editor.Button_Abbrechen()->click();
+        return 0;
+    });
+    dm.Action_AZN_Neu()->trigger();
+    EXPECT_EQ(kunde, QString());
+    EXPECT_FALSE(bereich.isEmpty()) << "the reception's default area stays";
+    ASSERT_FALSE(dialogs.texts().empty());
+    EXPECT_TRUE(dialogs.texts().front().endsWith(S("\n\n Kunde\n"))) << dialogs.texts().front().toStdString();
+    EXPECT_EQ(desk->connection().scalar(S("SELECT COUNT(*) FROM tab_azn")).toInt(), before);
 }
 
 } // namespace

@@ -193,7 +193,12 @@ QString PresetDialogs::openFileName(const QString& caption, const QString& folde
 QString PresetDialogs::saveFileName(const QString& caption, const QString& folder, const QString& filter,
                                     QString* selectedFilter)
 {
-    return fileName(caption, folder, filter, selectedFilter);
+    const QString shown = ShownNameFilter(filter, selectedFilter ? *selectedFilter : QString());
+    QString chosen = shown;
+    if (!m_files.empty() && !m_files.front().filter.isEmpty())
+        chosen = m_files.front().filter;
+    // A typed name without an ending takes the chosen filter's, as the program's own dialog gives it.
+    return WithNameFilterSuffix(fileName(caption, folder, filter, selectedFilter), chosen);
 }
 
 QString PresetDialogs::fileName(const QString& caption, const QString&, const QString&, QString* selectedFilter)

@@ -36,7 +36,8 @@ public:
     // Answers the next input box with the text its prompt computes from the prompt shown.
     PresetDialogs& answerInputWith(std::function<std::optional<QString>(const QString& prompt)> answer);
     // The next file dialog answers this path; a save dialog also reports `filter` as the one
-    // chosen (empty: the preselected one stays).
+    // chosen (empty: the preselected one stays) and, as the program's dialog, gives a path without
+    // an ending the chosen filter's.
     PresetDialogs& answerFile(const QString& path, const QString& filter = {});
 
     const std::vector<Shown>& shown() const { return m_shown; }
