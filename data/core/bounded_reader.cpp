@@ -61,6 +61,16 @@ QString nextPiece(const QString& text, qsizetype from)
     return text.mid(from, n);
 }
 
+// The bound of the token that starts at `from` and is not yet complete: a tag is bounded more
+// tightly than text, since the reader compares each of its attributes with every other one.
+qint64 unfinishedTokenBound(const QString& text, qsizetype from, const ReadBounds& bounds)
+{
+    if (bounds.textLength <= 0 || from >= text.size())
+        return bounds.tokenLength;
+    const bool tag = text.at(from) == u'<' && !QStringView(text).mid(from).startsWith(u"<![CDATA[");
+    return tag ? bounds.tokenLength : bounds.textLength;
+}
+
 void refuseLarger(qint64 size, const QString& what, const ReadBounds& bounds)
 {
     if (size > bounds.bytes)
@@ -127,7 +137,7 @@ void ReadBoundedXml(const QString& text, const QString& what, const ReadBounds& 
             break;
         }
         if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError && fed < text.size()) {
-            if (fed - tokenEnd > bounds.tokenLength) {
+            if (fed - tokenEnd > unfinishedTokenBound(text, tokenEnd, bounds)) {
                 reader.raiseError(QStringLiteral("Eintrag zu lang"));
             } else {
                 const QString piece = nextPiece(text, fed);

@@ -152,7 +152,7 @@ TEST_F(ReportBounds, BrokenDefinitionsAreRefusedWhenReadAndNothingIsPrepared)
         {"17 child bands one below the other", definitionWith(chain17),
          S("Die Kindbänder über \"Kind17\" sind mehr als 16 Stufen tief verschachtelt.")},
         {"50,000 child bands one below the other", definitionWith(chain50000),
-         S("Der Report hat 50.001 Bänder; erlaubt sind höchstens 500.")},
+         S("Die Reportdefinition wird nicht gelesen: mehr als 500 Bänder")},
         {"5,001 lines",
          definitionWith(masterBand(S("MasterData1"),
                                    repeated(5001,
@@ -161,7 +161,7 @@ TEST_F(ReportBounds, BrokenDefinitionsAreRefusedWhenReadAndNothingIsPrepared)
                                                          "height=\"0\"/>")
                                                     .arg(i);
                                             }))),
-         S("Der Report hat 5.001 Objekte; erlaubt sind höchstens 5.000.")},
+         S("Die Reportdefinition wird nicht gelesen: mehr als 5.000 Objekte")},
         {"a page 100 km high", definitionWith(master, S("name=\"Seite1\" width=\"210\" height=\"100000000\"")),
          S("Die Seite \"Seite1\" ist 210 × 100.000.000 mm groß; eine Seite misst je Seite 10 bis 2.000 mm.")},
         {"margins wider than the page",
