@@ -52,23 +52,21 @@ QString boundBroken(const QXmlStreamReader& reader, const ReadBounds& bounds, qi
 }
 
 // The next piece of the text, never ending inside a surrogate pair.
-QString nextPiece(const QString& text, qsizetype from)
+QString nextPiece(const QString& text, qsizetype from, qsizetype length)
 {
-    constexpr qsizetype PieceLength = 4096;
-    qsizetype n = std::min(PieceLength, text.size() - from);
+    qsizetype n = std::min(length, text.size() - from);
     if (from + n < text.size() && text.at(from + n - 1).isHighSurrogate())
         ++n;
     return text.mid(from, n);
 }
 
-// The bound of the token that starts at `from` and is not yet complete: a tag is bounded more
-// tightly than text, since the reader compares each of its attributes with every other one.
-qint64 unfinishedTokenBound(const QString& text, qsizetype from, const ReadBounds& bounds)
+// Whether the token that starts at `from` and is not yet complete is bounded as text: a tag is
+// bounded more tightly, since the reader compares each of its attributes with every other one.
+bool unfinishedText(const QString& text, qsizetype from, const ReadBounds& bounds)
 {
     if (bounds.textLength <= 0 || from >= text.size())
-        return bounds.tokenLength;
-    const bool tag = text.at(from) == u'<' && !QStringView(text).mid(from).startsWith(u"<![CDATA[");
-    return tag ? bounds.tokenLength : bounds.textLength;
+        return false;
+    return text.at(from) != u'<' || QStringView(text).mid(from).startsWith(u"<![CDATA[");
 }
 
 void refuseLarger(qint64 size, const QString& what, const ReadBounds& bounds)
@@ -137,10 +135,15 @@ void ReadBoundedXml(const QString& text, const QString& what, const ReadBounds& 
             break;
         }
         if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError && fed < text.size()) {
-            if (fed - tokenEnd > unfinishedTokenBound(text, tokenEnd, bounds)) {
+            const bool inText = unfinishedText(text, tokenEnd, bounds);
+            if (fed - tokenEnd > (inText ? bounds.textLength : bounds.tokenLength)) {
                 reader.raiseError(QStringLiteral("Eintrag zu lang"));
             } else {
-                const QString piece = nextPiece(text, fed);
+                // The reader reads an unfinished token again from its start with every piece: a
+                // long text grows its pieces as it grows, or it would cost its length squared.
+                constexpr qsizetype PieceLength = 4096;
+                const QString piece =
+                    nextPiece(text, fed, inText ? std::max<qsizetype>(PieceLength, fed - tokenEnd) : PieceLength);
                 reader.addData(piece);
                 fed += piece.size();
             }

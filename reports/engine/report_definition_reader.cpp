@@ -1,8 +1,6 @@
 // ParseReportDefinition: the definition is built token by token as the bounded reader hands the
 // tokens over, and what it holds is counted as it grows, so that a definition past a bound is
 // refused before it costs more than the bound.
-#include "reports/engine/report_definition.h"
-
 #include <QLocale>
 #include <QXmlStreamAttributes>
 #include <QXmlStreamReader>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "data/core/bounded_reader.h"
+#include "reports/engine/report_definition.h"
 #include "reports/engine/report_definition_check.h"
 
 namespace {
@@ -213,9 +212,9 @@ private:
         }
         case Part::Script:
         case Part::Text:
-            throw DefinitionFault{DefinitionBroken + QStringLiteral("Element <%1> in einem Text (Zeile %2)")
-                                                         .arg(name.toString())
-                                                         .arg(xml.lineNumber())};
+            throw DefinitionFault{
+                DefinitionBroken +
+                QStringLiteral("Element <%1> in einem Text (Zeile %2)").arg(name.toString()).arg(xml.lineNumber())};
         case Part::Ignored:
             m_open.push_back(Part::Ignored);
             break;

@@ -188,8 +188,8 @@ bool ZorvDevReport::loadStoredDefinition()
             return false;
         }
         try {
-            text = QString::fromUtf8(ReadBoundedFile(path, QStringLiteral("Der Report ") + QDir::toNativeSeparators(path),
-                                                     ReportDefinitionReadBounds()));
+            text = QString::fromUtf8(ReadBoundedFile(
+                path, QStringLiteral("Der Report ") + QDir::toNativeSeparators(path), ReportDefinitionReadBounds()));
         } catch (const InputRefused& refused) {
             ShowError(refused.message());
             return false;
@@ -210,11 +210,12 @@ bool ZorvDevReport::loadStoredDefinition()
             return false;
         }
         if (rows.value(0, QStringLiteral("Report_Bytes")).toLongLong() > ReportDefinitionMaxBytes) {
-            ShowError(QStringLiteral("Der Report \"%1\" kann nicht ausgeführt werden.\n%2")
-                          .arg(ReportName, InputRefused(QStringLiteral("Die Reportdefinition"),
-                                                        QStringLiteral("größer als %1 MB")
-                                                            .arg(ReportDefinitionMaxBytes / (1024 * 1024)))
-                                               .message()));
+            ShowError(
+                QStringLiteral("Der Report \"%1\" kann nicht ausgeführt werden.\n%2")
+                    .arg(ReportName,
+                         InputRefused(QStringLiteral("Die Reportdefinition"),
+                                      QStringLiteral("größer als %1 MB").arg(ReportDefinitionMaxBytes / (1024 * 1024)))
+                             .message()));
             return false;
         }
         text = rows.value(0, QStringLiteral("Report_Data")).toString();

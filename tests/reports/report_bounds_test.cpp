@@ -3,9 +3,15 @@
 // object, and nothing of it is prepared. What a run lays out stays within one budget of time and
 // memory, a run that finds no memory ends with a message, and the time the user takes to answer a
 // box of the run is not the run's.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
+#include <QMimeData>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -15,6 +21,7 @@
 
 #include "data/core/scope_guard.h"
 #include "report_test_support.h"
+#include "reports/designer/report_designer_dialog.h"
 #include "reports/engine/report_definition_check.h"
 #include "reports/engine/report_error.h"
 #include "reports/engine/report_preparer.h"
@@ -388,4 +395,193 @@ TEST_F(ReportBounds, ASlowClickOnABoxOfTheRunTakesNothingOfItsTime)
     EXPECT_TRUE(dialogs.wasShown(S("Der Report liest Bank-, Rechnungs- oder Preisdaten (\"tab_bankverbindungen\")")));
     ASSERT_EQ(output.previews.size(), 1u);
     EXPECT_EQ(output.previews[0].pageTexts(0), QStringList({S("Musterfrau"), S("Özdemir")}));
+}
+
+namespace {
+
+// Definitions past a bound of what a definition may hold, each up to 15 MB (what the test
+// server's packet takes), and what their refusal says.
+struct Flood {
+    const char* what;
+    QString definition;
+    QString said;
+};
+
+std::vector<Flood> definitionFloods()
+{
+    const QString head = S("<MovantaReport version=\"1\" name=\"Flut\">");
+    const QString band = S("<page name=\"Seite1\"><band type=\"MasterData\" name=\"MasterData1\" height=\"20\">");
+    const QString tail = S("</band></page></MovantaReport>");
+    QString attributes;
+    for (int i = 0; i < 100'000; ++i)
+        attributes += S(" a%1=\"\"").arg(i);
+    return {
+        {"2 million bare lines (15 MB)", head + band + S("<line/>").repeated(2'100'000) + tail,
+         S("mehr als 5.000 Objekte")},
+        {"700,000 variables (14 MB)",
+         head + S("<variables>") + S("<variable name=\"v\"/>").repeated(700'000) + S("</variables>") + band + tail,
+         S("mehr als 1.000 Variablen")},
+        {"100,000 attributes in one tag (1.5 MB)", head + S("<page name=\"Seite1\"") + attributes + S("/>") + tail,
+         S("Eintrag zu lang")},
+        {"an attribute of 15 MB",
+         head + band + S("<text name=\"Memo1\" format=\"") + QString(15'000'000, u'x') + S("\">Text</text>") + tail,
+         S("Eintrag zu lang")},
+        {"a script of 1.5 million characters",
+         head + S("<script><![CDATA[//") + QString(1'500'000, u'x') + S("]]></script>") + band + tail,
+         S("ein Skript von mehr als 1.000.000 Zeichen")},
+        {"200 pages", head + S("<page name=\"S\"/>").repeated(200) + band + tail, S("mehr als 100 Seiten")},
+        {"lines nested a million deep", head + band + S("<line>") + S("<a>").repeated(1'000'000) + tail,
+         S("Elemente zu tief verschachtelt")},
+    };
+}
+
+// Where the definition went through and what the program showed about it.
+struct EntryResult {
+    qint64 ms = 0;
+    long grownKb = 0;
+    std::vector<QString> shown;
+};
+
+template <typename Entry> EntryResult throughEntry(PresetDialogs& dialogs, Entry&& entry)
+{
+    dialogs.clear();
+    resetPeakMemory();
+    const long before = statusKb("VmRSS:");
+    QElapsedTimer clock;
+    clock.start();
+    entry();
+    EntryResult result;
+    result.ms = clock.elapsed();
+    result.grownKb = statusKb("VmHWM:") - before;
+    result.shown = dialogs.texts();
+    return result;
+}
+
+} // namespace
+
+// A definition past a bound is refused as it is read, at every entry: "Vorschau" of a stored row
+// and of a report file, the designer's "Report laden" and paste. Each is refused with a German
+// message and the program stays small; read whole before they were counted, these took seconds to
+// minutes and gigabytes (the designer's load ended the program).
+TEST_F(ReportBounds, DefinitionsPastTheirBoundsAreRefusedAtEveryEntryAsTheyAreRead)
+{
+    QTemporaryDir dir;
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    ScopeGuard back([&saved] { QDir::setCurrent(saved); });
+    ASSERT_TRUE(QDir(dir.path()).mkpath(S("Reports")));
+    const QString file = dir.filePath(S("Reports/Flut.fr3"));
+    CapturedOutput output;
+    PresetDialogs dialogs;
+    StubReportFrame frame;
+    ASSERT_TRUE(frame.Reports().CanPrint());
+    ZorvDevReport designed;
+    designed.Frame = &frame;
+    designed.IsNewReport = true;
+    designed.Source = ZorvDevReport::SourceNew;
+    ReportDesignerDialog designer(designed);
+    designer.scene().selectBand(S("MasterData1"));
+    const int undoSteps = designer.model().undoStack().count();
+    for (const Flood& flood : definitionFloods()) {
+        SCOPED_TRACE(flood.what);
+        const QString id = store(flood.definition);
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+        written.write(flood.definition.toUtf8());
+        written.close();
+        const struct {
+            const char* entry;
+            EntryResult result;
+            QString said;
+        } entries[] = {
+            {"Vorschau of the stored row", throughEntry(dialogs, [&] { EXPECT_FALSE(preview(frame, id)); }),
+             S("Der Report \"%1\" kann nicht ausgeführt werden.\nDie Reportdefinition wird nicht gelesen: ").arg(id)},
+            {"Vorschau of the file",
+             throughEntry(dialogs,
+                          [&] {
+                              EXPECT_FALSE(AddFrameReport(&frame, S("Flut"), S(""), 0, S(""), S("F") + id)
+                                               ->Execute(ZorvDevReport::Preview));
+                          }),
+             S("Der Report \"Flut\" kann nicht ausgeführt werden.\nDie Reportdefinition wird nicht gelesen: ")},
+            {"Report laden",
+             throughEntry(dialogs,
+                          [&] {
+                              dialogs.answerFile(file);
+                              designer.loadFromFile();
+                          }),
+             S("enthält keinen Report, der hier bearbeitet werden kann.\nDie Reportdefinition wird nicht gelesen: ")},
+            {"paste",
+             throughEntry(dialogs,
+                          [&] {
+                              auto* mime = new QMimeData;
+                              mime->setData(S("application/x-movanta-report-objects"), flood.definition.toUtf8());
+                              QApplication::clipboard()->setMimeData(mime);
+                              designer.action(S("Action_Einfuegen"))->trigger();
+                          }),
+             S("Die Objekte der Zwischenablage können nicht eingefügt werden.\nDie Reportdefinition wird nicht "
+               "gelesen: ")},
+        };
+        for (const auto& e : entries) {
+            SCOPED_TRACE(e.entry);
+            // Refused in well under a second; the bound leaves room for a loaded machine.
+            EXPECT_LT(e.result.ms, 10'000);
+            EXPECT_LT(e.result.grownKb, (kSanitizedBounds ? 1024L : 200L) * 1024);
+            // One message, after the file dialog of "Report laden".
+            ASSERT_FALSE(e.result.shown.empty());
+            EXPECT_LE(e.result.shown.size(), 2u);
+            EXPECT_TRUE(e.result.shown.back().contains(e.said + flood.said)) << e.result.shown.back().toStdString();
+        }
+        EXPECT_TRUE(frame.calls.isEmpty()) << frame.calls.join(u',').toStdString();
+        EXPECT_EQ(designer.model().undoStack().count(), undoSteps) << "nothing loaded or pasted";
+    }
+    EXPECT_TRUE(output.previews.empty());
+}
+
+// The run's clock is read at every band it prints, not only at its objects: bands without objects
+// over rows without end end at the time limit (they once ran on past it and showed their pages),
+// and a definition made in code with more variables than a definition may hold is refused for
+// them rather than ended as a script without end.
+TEST(ReportRunClock, EveryPrintedBandCountsAndTheBoundReachedIsNamed)
+{
+    constexpr std::chrono::milliseconds limit{200};
+    SetReportScriptTimeLimitForTests(limit);
+    ScopeGuard restore([] { SetReportScriptTimeLimitForTests(std::chrono::milliseconds(0)); });
+    // 4,000 master rows over 4,000 detail rows of their key: 16 million prints of empty bands.
+    ZorvDevReport bands;
+    ASSERT_TRUE(bands.LoadDefinition(
+        S("<MovantaReport version=\"1\" name=\"Leer\"><page name=\"S\"><band type=\"MasterData\" name=\"Kopf\" "
+          "dataset=\"Kopf\" height=\"0\"/><band type=\"DetailData\" name=\"Posten\" dataset=\"Posten\" "
+          "master=\"Kopf\" masterFields=\"Nr\" detailFields=\"Nr\" height=\"0\"/></page></MovantaReport>")));
+    for (const QString& name : {S("Kopf"), S("Posten")}) {
+        auto rows = std::make_unique<TableReportSource>(name, QStringList{S("Nr")});
+        for (int i = 0; i < 4000; ++i)
+            rows->addRow({1});
+        bands.AddDataSource(std::move(rows));
+    }
+    ZorvDevReport variables;
+    ASSERT_TRUE(variables.LoadDefinition(SimpleDefinition({})));
+    for (int i = 0; i < 10'000; ++i)
+        variables.Definition().variables.push_back({S("V%1").arg(i), S("1")});
+    const struct {
+        const char* what;
+        ZorvDevReport& report;
+        QString said;
+    } cases[] = {
+        {"empty bands", bands,
+         S("Der Report brauchte länger als %1 Sekunden, um seine Seiten zu setzen")
+             .arg(QLocale(QLocale::German).toString(std::chrono::duration<double>(limit).count()))},
+        {"10,000 variables", variables, S("Der Report hat 10.000 Variablen; erlaubt sind höchstens 1.000.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            (void)c.report.Prepare();
+            ADD_FAILURE() << "prepared";
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.message().contains(c.said)) << e.message().toStdString();
+        }
+        EXPECT_LT(clock.elapsed(), 10 * limit.count());
+    }
 }
