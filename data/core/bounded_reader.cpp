@@ -62,11 +62,13 @@ QString nextPiece(const QString& text, qsizetype from, qsizetype length)
 
 // Whether the token that starts at `from` and is not yet complete is bounded as text: a tag is
 // bounded more tightly, since the reader compares each of its attributes with every other one.
-bool unfinishedText(const QString& text, qsizetype from, const ReadBounds& bounds)
+// Text holds no "<"; a CDATA section starts with its mark.
+bool unfinishedText(const QString& text, qsizetype from, qsizetype fed, const ReadBounds& bounds)
 {
-    if (bounds.textLength <= 0 || from >= text.size())
+    if (bounds.textLength <= 0)
         return false;
-    return text.at(from) != u'<' || QStringView(text).mid(from).startsWith(u"<![CDATA[");
+    const QStringView unfinished = QStringView(text).mid(from, fed - from);
+    return unfinished.startsWith(u"<![CDATA[") || !unfinished.contains(u'<');
 }
 
 void refuseLarger(qint64 size, const QString& what, const ReadBounds& bounds)
@@ -135,7 +137,7 @@ void ReadBoundedXml(const QString& text, const QString& what, const ReadBounds& 
             break;
         }
         if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError && fed < text.size()) {
-            const bool inText = unfinishedText(text, tokenEnd, bounds);
+            const bool inText = unfinishedText(text, tokenEnd, fed, bounds);
             if (fed - tokenEnd > (inText ? bounds.textLength : bounds.tokenLength)) {
                 reader.raiseError(QStringLiteral("Eintrag zu lang"));
             } else {
@@ -151,7 +153,9 @@ void ReadBoundedXml(const QString& text, const QString& what, const ReadBounds& 
         }
         if (reader.atEnd())
             break;
-        tokenEnd = reader.characterOffset();
+        // The start of the document is read ahead into its first tag.
+        if (token != QXmlStreamReader::StartDocument)
+            tokenEnd = reader.characterOffset();
         if (token == QXmlStreamReader::DTD) {
             // Entity definitions are not ours to expand.
             reader.raiseError(QStringLiteral("DTD nicht erlaubt"));
