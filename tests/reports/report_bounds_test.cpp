@@ -14,9 +14,11 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <new>
+#include <sys/resource.h>
 #include <thread>
 
 #include "data/core/scope_guard.h"
@@ -535,6 +537,65 @@ TEST_F(ReportBounds, DefinitionsPastTheirBoundsAreRefusedAtEveryEntryAsTheyAreRe
         EXPECT_EQ(designer.model().undoStack().count(), undoSteps) << "nothing loaded or pasted";
     }
     EXPECT_TRUE(output.previews.empty());
+}
+
+// A lack of memory while the designer loads or pastes a definition within its bounds ends with a
+// German message, not the program: the designer's load once let the failed allocation end it.
+TEST_F(ReportBounds, TheDesignerWithoutMemoryEndsWithAMessage)
+{
+    if (kSanitizedBounds)
+        GTEST_SKIP() << "the sanitizer's run-time reserves address space of its own";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(S("Gross.mvr"));
+    // 30 MB of text in 4,000 boxes.
+    const QByteArray definition =
+        SimpleDefinition(repeated(4000, [](int i) -> QString {
+            return S("<text name=\"Memo%1\" width=\"100\" height=\"20\">").arg(i) + QString(7500, u'x') + S("</text>");
+        })).toUtf8();
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write(definition);
+    written.close();
+    const struct {
+        const char* entry;
+        std::function<void(ReportDesignerDialog&, PresetDialogs&)> prepare;
+        std::function<void(ReportDesignerDialog&)> run;
+    } entries[] = {
+        {"Report laden", [&file](ReportDesignerDialog&, PresetDialogs& dialogs) { dialogs.answerFile(file); },
+         [](ReportDesignerDialog& designer) { designer.loadFromFile(); }},
+        {"paste",
+         [&definition](ReportDesignerDialog& designer, PresetDialogs&) {
+             designer.scene().selectBand(S("MasterData1"));
+             auto* mime = new QMimeData;
+             mime->setData(S("application/x-movanta-report-objects"), definition);
+             QApplication::clipboard()->setMimeData(mime);
+         },
+         [](ReportDesignerDialog& designer) { designer.action(S("Action_Einfuegen"))->trigger(); }},
+    };
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.entry);
+        EXPECT_EXIT(
+            {
+                StubReportFrame frame;
+                ZorvDevReport designed;
+                designed.Frame = &frame;
+                designed.IsNewReport = true;
+                designed.Source = ZorvDevReport::SourceNew;
+                ReportDesignerDialog designer(designed);
+                PresetDialogs dialogs;
+                e.prepare(designer, dialogs);
+                // Room for the program as it is and 40 MB more: the text of the definition takes 90 MB.
+                rlimit room{};
+                getrlimit(RLIMIT_AS, &room);
+                room.rlim_cur = static_cast<rlim_t>(statusKb("VmSize:") + 40 * 1024) * 1024;
+                setrlimit(RLIMIT_AS, &room);
+                e.run(designer);
+                const bool said = dialogs.wasShown(S("nicht genug Speicher"));
+                std::_Exit(said && designer.model().undoStack().count() == 0 ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 // The run's clock is read at every band it prints, not only at its objects: bands without objects
