@@ -539,6 +539,32 @@ TEST_F(ReportBounds, DefinitionsPastTheirBoundsAreRefusedAtEveryEntryAsTheyAreRe
     EXPECT_TRUE(output.previews.empty());
 }
 
+// A stored definition past the bytes a definition may have is refused by its length: the row
+// itself stays on the server (a row of 100 MB once took the program past a gigabyte).
+TEST_F(ReportBounds, AStoredDefinitionPastItsBytesIsNotFetched)
+{
+    // Stored over a connection that may send it; the test's own connection could not fetch it.
+    const qint64 packet = db().scalar(S("SELECT @@GLOBAL.max_allowed_packet")).toLongLong();
+    db().execute(S("SET GLOBAL max_allowed_packet = ?"), {128 * 1024 * 1024});
+    ScopeGuard restore([packet] { db().execute(S("SET GLOBAL max_allowed_packet = ?"), {packet}); });
+    const std::unique_ptr<DbConnection> wide = openSecondConnection(S("wide"));
+    const QString id = RecordId("RP", 900);
+    Rows(db()).report(id, id, S("TFRAME_Kundenuebersicht")).at(0).insert();
+    Rows(*wide).reportData(id, SimpleDefinition(QString(33 * 1024 * 1024, u' '))).at(0).insert();
+    CapturedOutput output;
+    PresetDialogs dialogs;
+    StubReportFrame frame;
+    ASSERT_TRUE(frame.Reports().CanPrint());
+    const EntryResult result = throughEntry(dialogs, [&] { EXPECT_FALSE(preview(frame, id)); });
+    EXPECT_LT(result.grownKb, (kSanitizedBounds ? 1024L : 50L) * 1024);
+    ASSERT_EQ(result.shown.size(), 1u);
+    EXPECT_EQ(result.shown.front(),
+              S("Der Report \"%1\" kann nicht ausgeführt werden.\nDie Reportdefinition wird nicht "
+                "gelesen: größer als 32 MB.")
+                  .arg(id));
+    EXPECT_TRUE(output.previews.empty());
+}
+
 // A lack of memory while the designer loads or pastes a definition within its bounds ends with a
 // German message, not the program: the designer's load once let the failed allocation end it.
 TEST_F(ReportBounds, TheDesignerWithoutMemoryEndsWithAMessage)
