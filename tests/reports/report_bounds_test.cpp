@@ -23,6 +23,7 @@
 
 #include "data/core/scope_guard.h"
 #include "report_test_support.h"
+#include "reports/designer/design_scene.h"
 #include "reports/designer/report_designer_dialog.h"
 #include "reports/engine/report_definition_check.h"
 #include "reports/engine/report_error.h"
