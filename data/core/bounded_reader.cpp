@@ -52,13 +52,23 @@ QString boundBroken(const QXmlStreamReader& reader, const ReadBounds& bounds, qi
 }
 
 // The next piece of the text, never ending inside a surrogate pair.
-QString nextPiece(const QString& text, qsizetype from)
+QString nextPiece(const QString& text, qsizetype from, qsizetype length)
 {
-    constexpr qsizetype PieceLength = 4096;
-    qsizetype n = std::min(PieceLength, text.size() - from);
+    qsizetype n = std::min(length, text.size() - from);
     if (from + n < text.size() && text.at(from + n - 1).isHighSurrogate())
         ++n;
     return text.mid(from, n);
+}
+
+// Whether the token that starts at `from` and is not yet complete is bounded as text: a tag is
+// bounded more tightly, since the reader compares each of its attributes with every other one.
+// Text holds no "<"; a CDATA section starts with its mark.
+bool unfinishedText(const QString& text, qsizetype from, qsizetype fed, const ReadBounds& bounds)
+{
+    if (bounds.textLength <= 0)
+        return false;
+    const QStringView unfinished = QStringView(text).mid(from, fed - from);
+    return unfinished.startsWith(u"<![CDATA[") || !unfinished.contains(u'<');
 }
 
 void refuseLarger(qint64 size, const QString& what, const ReadBounds& bounds)
@@ -127,10 +137,15 @@ void ReadBoundedXml(const QString& text, const QString& what, const ReadBounds& 
             break;
         }
         if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError && fed < text.size()) {
-            if (fed - tokenEnd > bounds.tokenLength) {
+            const bool inText = unfinishedText(text, tokenEnd, fed, bounds);
+            if (fed - tokenEnd > (inText ? bounds.textLength : bounds.tokenLength)) {
                 reader.raiseError(QStringLiteral("Eintrag zu lang"));
             } else {
-                const QString piece = nextPiece(text, fed);
+                // The reader reads an unfinished token again from its start with every piece: a
+                // long text grows its pieces as it grows, or it would cost its length squared.
+                constexpr qsizetype PieceLength = 4096;
+                const QString piece =
+                    nextPiece(text, fed, inText ? std::max<qsizetype>(PieceLength, fed - tokenEnd) : PieceLength);
                 reader.addData(piece);
                 fed += piece.size();
             }
@@ -138,7 +153,9 @@ void ReadBoundedXml(const QString& text, const QString& what, const ReadBounds& 
         }
         if (reader.atEnd())
             break;
-        tokenEnd = reader.characterOffset();
+        // The start of the document is read ahead into its first tag.
+        if (token != QXmlStreamReader::StartDocument)
+            tokenEnd = reader.characterOffset();
         if (token == QXmlStreamReader::DTD) {
             // Entity definitions are not ours to expand.
             reader.raiseError(QStringLiteral("DTD nicht erlaubt"));

@@ -25,6 +25,9 @@ struct ReadBounds {
     qint64 attributes = 100000;
     // A tag, text or comment; refused within one piece of reading (4096 characters) beyond it.
     qint64 tokenLength = 64 * 1024;
+    // Text and CDATA sections, whose reading costs no more than their length, where a tag's
+    // costs its length squared; refused within as much again beyond it. 0: as tokenLength.
+    qint64 textLength = 0;
     int milliseconds = 10000;
     // The pixels of a picture, decoded.
     qint64 pixels = 25 * 1000 * 1000;

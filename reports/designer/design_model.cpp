@@ -1,13 +1,18 @@
 #include "reports/designer/design_model.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QUndoCommand>
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "reports/designer/design_rules.h"
+#include "reports/engine/report_definition_check.h"
 
 // Every step keeps the whole definition before and after: definitions are small, and undo then
 // restores exactly what was there, whatever the edit touched.
@@ -538,37 +543,61 @@ QString ReportDesignModel::copyObjects(const QStringList& names) const
     return WriteReportDefinition(clip);
 }
 
-QStringList ReportDesignModel::pasteObjects(const QString& text, const QString& bandName)
+QStringList ReportDesignModel::pasteObjects(const QString& text, const QString& bandName, QString* error)
 {
-    const std::optional<ReportDefinition> clip = ParseReportDefinition(text);
-    if (!clip)
-        return {};
+    QString why;
+    const std::optional<ReportDefinition> clip = ParseReportDefinition(text, &why);
     QStringList pasted;
-    apply(QStringLiteral("Einfügen"), [&](ReportDefinition& def) {
-        ReportBand* band = bandIn(def, bandName);
-        if (!band)
-            return false;
-        for (const ReportPage& p : clip->pages) {
-            for (const ReportBand& b : p.bands) {
-                for (ReportObject o : b.objects) {
-                    if (!IsValidDesignName(o.name) || DesignNameUsed(def, o.name))
-                        o.name = UniqueDesignName(def, ObjectNamePrefix(o.type));
-                    // Pasted onto itself, the copy sits one grid step off so both can be seen.
-                    const auto sameSpot = [&](const ReportObject& other) {
-                        return other.left == o.left && other.top == o.top && other.width == o.width &&
-                               other.height == o.height;
-                    };
-                    while (std::any_of(band->objects.begin(), band->objects.end(), sameSpot)) {
-                        o.left += m_grid;
-                        o.top += m_grid;
-                    }
-                    pasted << o.name;
-                    band->objects.push_back(std::move(o));
-                }
+    if (clip)
+        apply(QStringLiteral("Einfügen"), [&](ReportDefinition& def) {
+            ReportBand* band = bandIn(def, bandName);
+            return band && pasteInto(def, *band, *clip, pasted, why);
+        });
+    if (error)
+        *error = why;
+    return pasted;
+}
+
+bool ReportDesignModel::pasteInto(ReportDefinition& def, ReportBand& band, const ReportDefinition& clip,
+                                  QStringList& pasted, QString& why) const
+{
+    size_t objects = 0;
+    for (const ReportDefinition* d : {const_cast<const ReportDefinition*>(&def), &clip})
+        for (const ReportPage& p : d->pages)
+            for (const ReportBand& b : p.bands)
+                objects += b.objects.size();
+    if (objects > static_cast<size_t>(ReportObjectLimit)) {
+        const QLocale german(QLocale::German);
+        why = QStringLiteral("Der Report hätte danach %1 Objekte; erlaubt sind höchstens %2.")
+                  .arg(german.toString(static_cast<qulonglong>(objects)), german.toString(ReportObjectLimit));
+        return false;
+    }
+    DesignNames names(def);
+    // Pasted onto itself, a copy sits a grid step off per copy on that spot so that all can be seen.
+    using Spot = std::array<double, 4>;
+    std::set<Spot> taken;
+    std::map<Spot, int> steps;
+    for (const ReportObject& o : band.objects)
+        taken.insert({o.left, o.top, o.width, o.height});
+    for (const ReportPage& p : clip.pages) {
+        for (const ReportBand& b : p.bands) {
+            for (ReportObject o : b.objects) {
+                if (!IsValidDesignName(o.name) || names.used(o.name))
+                    o.name = names.take(ObjectNamePrefix(o.type));
+                else
+                    names.add(o.name);
+                const Spot wanted{o.left, o.top, o.width, o.height};
+                int& step = steps[wanted];
+                while (taken.contains({o.left + step * m_grid, o.top + step * m_grid, o.width, o.height}))
+                    ++step;
+                o.left += step * m_grid;
+                o.top += step * m_grid;
+                taken.insert({o.left, o.top, o.width, o.height});
+                pasted << o.name;
+                band.objects.push_back(std::move(o));
             }
         }
-        growToFit(*band);
-        return !pasted.isEmpty();
-    });
-    return pasted;
+    }
+    growToFit(band);
+    return !pasted.isEmpty();
 }

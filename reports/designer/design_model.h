@@ -90,9 +90,10 @@ public:
     void replaceDefinition(const ReportDefinition& definition);
 
     // The objects as text for the clipboard (our format), and pasted back into a band under
-    // new names; answers the names of the pasted objects.
+    // new names; answers the names of the pasted objects. A text that is no definition (read as
+    // one is), or objects past the definition's bounds, paste nothing, and `error` says why.
     QString copyObjects(const QStringList& names) const;
-    QStringList pasteObjects(const QString& text, const QString& bandName);
+    QStringList pasteObjects(const QString& text, const QString& bandName, QString* error = nullptr);
 
 Q_SIGNALS:
     // After every change of the definition (an edit, undo or redo).
@@ -107,6 +108,8 @@ private:
     bool apply(const QString& text, const Edit& edit, const QString& mergeKey = {});
     void restore(const ReportDefinition& definition);
     ReportBand* bandIn(ReportDefinition& definition, const QString& name) const;
+    bool pasteInto(ReportDefinition& definition, ReportBand& band, const ReportDefinition& clip, QStringList& pasted,
+                   QString& why) const;
 
     ReportDefinition m_definition;
     QUndoStack m_undo;

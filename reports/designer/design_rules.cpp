@@ -189,10 +189,39 @@ bool DesignNameUsed(const ReportDefinition& definition, const QString& name)
 
 QString UniqueDesignName(const ReportDefinition& definition, const QString& prefix)
 {
-    for (int n = 1;; ++n) {
+    return DesignNames(definition).take(prefix);
+}
+
+DesignNames::DesignNames(const ReportDefinition& definition)
+{
+    for (const ReportPage& page : definition.pages) {
+        for (const ReportBand& band : page.bands) {
+            add(band.name);
+            for (const ReportObject& object : band.objects)
+                add(object.name);
+        }
+    }
+}
+
+bool DesignNames::used(const QString& name) const
+{
+    return m_used.contains(name.toCaseFolded());
+}
+
+void DesignNames::add(const QString& name)
+{
+    m_used.insert(name.toCaseFolded());
+}
+
+QString DesignNames::take(const QString& prefix)
+{
+    int& n = m_next[prefix];
+    for (++n;; ++n) {
         const QString name = prefix + QString::number(n);
-        if (!DesignNameUsed(definition, name))
+        if (!used(name)) {
+            add(name);
             return name;
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QPointF>
+#include <QSet>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -25,6 +27,21 @@ bool IsValidDesignName(const QString& name);
 bool DesignNameUsed(const ReportDefinition& definition, const QString& name);
 // prefix + the lowest number not used by any band or object.
 QString UniqueDesignName(const ReportDefinition& definition, const QString& prefix);
+
+// The names of a definition's bands and objects (without regard to case), for many new names in
+// one step (a paste): each question costs the same however many names there are.
+class DesignNames {
+public:
+    explicit DesignNames(const ReportDefinition& definition);
+    bool used(const QString& name) const;
+    void add(const QString& name);
+    // As UniqueDesignName, and taken.
+    QString take(const QString& prefix);
+
+private:
+    QSet<QString> m_used;
+    QHash<QString, int> m_next; // per prefix: no lower number is free
+};
 
 // The bands of the page the child band may print after, in the page's order: every one with
 // which no child band of the page stops printing (see ChildBandFault): not the band itself, none

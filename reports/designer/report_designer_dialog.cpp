@@ -13,6 +13,8 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include <new>
+
 #include "data/core/bounded_reader.h"
 #include "data/core/dialogs.h"
 #include "reports/designer/design_layout.h"
@@ -23,6 +25,7 @@
 #include "reports/designer/designer_panels.h"
 #include "reports/designer/property_editor.h"
 #include "reports/designer/script_editor.h"
+#include "reports/engine/report_definition_check.h"
 #include "reports/engine/report_error.h"
 #include "reports/run/zorv_dev_report.h"
 #include "reports/ui/report_preview.h"
@@ -31,8 +34,6 @@
 namespace {
 
 const QString ObjectsMimeType = QStringLiteral("application/x-movanta-report-objects");
-// Definition files larger than this are no report of ours.
-constexpr qint64 MaxDefinitionFileSize = 32 * 1024 * 1024;
 
 enum DesignTab { TabDesign = 0, TabScript = 1, TabPreview = 2 };
 
@@ -264,25 +265,23 @@ void ReportDesignerDialog::loadFromFile()
                                                 QStringLiteral("Reportdateien (*.fr3 *.mvr)"));
     if (file.isEmpty())
         return;
-    ReadBounds bounds;
-    bounds.bytes = MaxDefinitionFileSize;
-    QByteArray bytes;
+    const QString named = QStringLiteral("Die Datei \"%1\"").arg(QDir::toNativeSeparators(file));
     try {
-        bytes = ReadBoundedFile(file, QStringLiteral("Die Datei \"%1\"").arg(QDir::toNativeSeparators(file)), bounds);
+        const QByteArray bytes = ReadBoundedFile(file, named, ReportDefinitionReadBounds());
+        QString why;
+        const std::optional<ReportDefinition> definition = ParseReportDefinition(QString::fromUtf8(bytes), &why);
+        if (!definition) {
+            ShowError(named + QStringLiteral(" enthält keinen Report, der hier bearbeitet werden kann.\n") + why);
+            return;
+        }
+        m_scene->selectObjects({});
+        m_model->replaceDefinition(*definition);
+        setCurrentPage(0);
     } catch (const InputRefused& refused) {
         ShowError(refused.message());
-        return;
+    } catch (const std::bad_alloc&) {
+        ShowError(named + QStringLiteral(" konnte nicht geladen werden: Es war nicht genug Speicher frei."));
     }
-    QString why;
-    const std::optional<ReportDefinition> definition = ParseReportDefinition(QString::fromUtf8(bytes), &why);
-    if (!definition) {
-        ShowError(QStringLiteral("Die Datei \"%1\" enthält keinen Report, der hier bearbeitet werden kann.\n%2")
-                      .arg(QDir::toNativeSeparators(file), why));
-        return;
-    }
-    m_scene->selectObjects({});
-    m_model->replaceDefinition(*definition);
-    setCurrentPage(0);
 }
 
 void ReportDesignerDialog::copySelection()
@@ -307,9 +306,17 @@ void ReportDesignerDialog::paste()
     if (!mime || !mime->hasFormat(ObjectsMimeType))
         return;
     const QString band = targetBand();
-    const QStringList pasted = m_model->pasteObjects(QString::fromUtf8(mime->data(ObjectsMimeType)), band);
-    if (!pasted.isEmpty())
-        m_scene->selectObjects(pasted);
+    try {
+        QString why;
+        const QStringList pasted = m_model->pasteObjects(QString::fromUtf8(mime->data(ObjectsMimeType)), band, &why);
+        if (!why.isEmpty())
+            ShowError(QStringLiteral("Die Objekte der Zwischenablage können nicht eingefügt werden.\n") + why);
+        if (!pasted.isEmpty())
+            m_scene->selectObjects(pasted);
+    } catch (const std::bad_alloc&) {
+        ShowError(QStringLiteral("Die Objekte der Zwischenablage können nicht eingefügt werden: Es war nicht genug "
+                                 "Speicher frei."));
+    }
 }
 
 void ReportDesignerDialog::deleteSelection()

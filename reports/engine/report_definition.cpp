@@ -1,12 +1,9 @@
 #include "reports/engine/report_definition.h"
 
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <array>
 #include <utility>
-
-#include "reports/engine/report_definition_check.h"
 
 namespace {
 
@@ -51,148 +48,6 @@ QString numberText(double value)
 QString flag(bool on)
 {
     return on ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-// Reads the attributes of one element with defaults and notes malformed numbers. Holds its own
-// copy: the reader hands the attributes out as a temporary.
-class Attributes {
-public:
-    Attributes(QXmlStreamAttributes attributes, QString& error) : m_a(std::move(attributes)), m_error(error) {}
-
-    QString text(const char* name, const QString& fallback = {}) const
-    {
-        return m_a.hasAttribute(QLatin1String(name)) ? m_a.value(QLatin1String(name)).toString() : fallback;
-    }
-    double real(const char* name, double fallback = 0) const
-    {
-        if (!m_a.hasAttribute(QLatin1String(name)))
-            return fallback;
-        bool ok = false;
-        const double v = m_a.value(QLatin1String(name)).toDouble(&ok);
-        if (!ok && m_error.isEmpty())
-            m_error = QStringLiteral("Ungültige Zahl im Attribut %1").arg(QLatin1String(name));
-        return ok ? v : fallback;
-    }
-    bool boolean(const char* name, bool fallback = false) const
-    {
-        if (!m_a.hasAttribute(QLatin1String(name)))
-            return fallback;
-        const auto v = m_a.value(QLatin1String(name));
-        return v == QLatin1String("1") || v == QLatin1String("true");
-    }
-    QColor color(const char* name, const QColor& fallback = {}) const
-    {
-        const QString t = text(name);
-        return t.isEmpty() ? fallback : QColor(t);
-    }
-    QStringList list(const char* name) const { return text(name).split(u';', Qt::SkipEmptyParts); }
-
-private:
-    const QXmlStreamAttributes m_a;
-    QString& m_error;
-};
-
-void readObject(QXmlStreamReader& xml, ObjectType type, ReportBand& band, QString& error)
-{
-    ReportObject o;
-    o.type = type;
-    const Attributes a(xml.attributes(), error);
-    o.name = a.text("name");
-    o.left = a.real("left");
-    o.top = a.real("top");
-    o.width = a.real("width");
-    o.height = a.real("height");
-    o.visible = a.boolean("visible", true);
-    o.font.family = a.text("font", o.font.family);
-    o.font.size = a.real("size", o.font.size);
-    o.font.bold = a.boolean("bold");
-    o.font.italic = a.boolean("italic");
-    o.font.underline = a.boolean("underline");
-    o.alignment = AlignmentFromNames(a.text("align"), a.text("valign"));
-    o.wordWrap = a.boolean("wrap", true);
-    o.stretch = a.boolean("stretch");
-    o.format = a.text("format");
-    o.color = a.color("color", Qt::black);
-    o.fill = a.color("fill");
-    SetFrameSides(o.frame, a.text("frame"));
-    o.frame.width = a.real("frameWidth", 1);
-    o.frame.color = a.color("frameColor", Qt::black);
-    o.source = a.text("source");
-    o.keepAspect = a.boolean("keepAspect", true);
-    o.lineWidth = a.real("lineWidth", 1);
-    o.expression = a.text("expression");
-    o.symbology = a.text("symbology", o.symbology);
-    o.chartKind = a.text("kind", o.chartKind);
-    o.dataset = a.text("dataset");
-    o.categoryExpression = a.text("category");
-    o.valueExpression = a.text("value");
-    o.title = a.text("title");
-    if (type == ObjectType::Text)
-        o.text = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-    else
-        xml.skipCurrentElement();
-    band.objects.push_back(std::move(o));
-}
-
-void readBand(QXmlStreamReader& xml, ReportPage& page, QString& error)
-{
-    ReportBand band;
-    const Attributes a(xml.attributes(), error);
-    const auto type = BandTypeFromName(a.text("type"));
-    if (!type) {
-        error = QStringLiteral("Unbekannter Bandtyp \"%1\"").arg(a.text("type"));
-        return;
-    }
-    band.type = *type;
-    band.name = a.text("name");
-    band.height = a.real("height");
-    band.stretch = a.boolean("stretch");
-    band.startNewPage = a.boolean("startNewPage");
-    band.printIfEmpty = a.boolean("printIfEmpty");
-    band.reprintOnNewPage = a.boolean("reprintOnNewPage");
-    band.visible = a.boolean("visible", true);
-    band.dataset = a.text("dataset");
-    band.master = a.text("master");
-    band.masterFields = a.list("masterFields");
-    band.detailFields = a.list("detailFields");
-    band.condition = a.text("condition");
-    band.parent = a.text("parent");
-    band.beforePrint = a.text("beforePrint");
-    while (error.isEmpty() && xml.readNextStartElement()) {
-        bool known = false;
-        for (const NamedObject& o : ObjectTags) {
-            if (xml.name() == QLatin1String(o.tag)) {
-                readObject(xml, o.type, band, error);
-                known = true;
-                break;
-            }
-        }
-        if (!known) {
-            error = QStringLiteral("Unbekanntes Objekt <%1>").arg(xml.name().toString());
-            return;
-        }
-    }
-    page.bands.push_back(std::move(band));
-}
-
-void readPage(QXmlStreamReader& xml, ReportDefinition& def, QString& error)
-{
-    ReportPage page;
-    const Attributes a(xml.attributes(), error);
-    page.name = a.text("name");
-    page.paperSize = QSizeF(a.real("width", 210), a.real("height", 297));
-    page.landscape = a.text("orientation") == QLatin1String("landscape");
-    page.margins = QMarginsF(a.real("marginLeft", 10), a.real("marginTop", 10), a.real("marginRight", 10),
-                             a.real("marginBottom", 10));
-    while (error.isEmpty() && xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("band")) {
-            readBand(xml, page, error);
-        } else {
-            error = QStringLiteral("Unbekanntes Element <%1>").arg(xml.name().toString());
-            return;
-        }
-    }
-    def.pages.push_back(std::move(page));
 }
 
 void writeObject(QXmlStreamWriter& xml, const ReportObject& o)
@@ -314,6 +169,14 @@ QString BandTypeName(BandType type)
     return {};
 }
 
+std::optional<ObjectType> ObjectTypeFromTag(QStringView tag)
+{
+    for (const NamedObject& o : ObjectTags)
+        if (tag == QLatin1String(o.tag))
+            return o.type;
+    return std::nullopt;
+}
+
 std::optional<BandType> BandTypeFromName(const QString& name)
 {
     for (const NamedBand& b : BandNames)
@@ -418,64 +281,6 @@ ReportBand* ReportDefinition::findBand(const QString& bandName)
         if (ReportBand* b = p.findBand(bandName))
             return b;
     return nullptr;
-}
-
-std::optional<ReportDefinition> ParseReportDefinition(const QString& text, QString* error)
-{
-    auto fail = [error](const QString& why) -> std::optional<ReportDefinition> {
-        if (error)
-            *error = why;
-        return std::nullopt;
-    };
-    if (text.trimmed().isEmpty())
-        return fail(QStringLiteral("Die Reportdefinition ist leer."));
-    QXmlStreamReader xml(text);
-    if (!xml.readNextStartElement())
-        return fail(QStringLiteral("Die Reportdefinition ist kein XML-Dokument."));
-    if (xml.name() != RootTag)
-        return fail(QStringLiteral("Die Reportdefinition liegt in einem fremden Format vor (<%1>).")
-                        .arg(xml.name().toString()));
-    bool ok = false;
-    const int version = xml.attributes().value(QLatin1String("version")).toInt(&ok);
-    if (!ok || version < 1)
-        return fail(QStringLiteral("Die Reportdefinition nennt keine gültige Version."));
-    if (version > ReportDefinition::FormatVersion)
-        return fail(QStringLiteral("Die Reportdefinition hat die Version %1; dieses Programm liest Version %2.")
-                        .arg(version)
-                        .arg(ReportDefinition::FormatVersion));
-
-    ReportDefinition def;
-    QString why;
-    def.name = xml.attributes().value(QLatin1String("name")).toString();
-    def.description = xml.attributes().value(QLatin1String("description")).toString();
-    while (why.isEmpty() && xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("variables")) {
-            while (xml.readNextStartElement()) {
-                if (xml.name() != QLatin1String("variable")) {
-                    why = QStringLiteral("Unbekanntes Element <%1>").arg(xml.name().toString());
-                    break;
-                }
-                def.variables.push_back({xml.attributes().value(QLatin1String("name")).toString(),
-                                         xml.attributes().value(QLatin1String("expression")).toString()});
-                xml.skipCurrentElement();
-            }
-        } else if (xml.name() == QLatin1String("script")) {
-            def.script = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-        } else if (xml.name() == QLatin1String("page")) {
-            readPage(xml, def, why);
-        } else {
-            why = QStringLiteral("Unbekanntes Element <%1>").arg(xml.name().toString());
-        }
-    }
-    if (why.isEmpty() && xml.hasError())
-        why = QStringLiteral("Fehler im XML (Zeile %1): %2").arg(xml.lineNumber()).arg(xml.errorString());
-    if (!why.isEmpty())
-        return fail(QStringLiteral("Die Reportdefinition ist fehlerhaft: ") + why);
-    if (def.pages.empty())
-        return fail(QStringLiteral("Die Reportdefinition enthält keine Seite."));
-    if (const QString fault = ReportDefinitionFault(def); !fault.isEmpty())
-        return fail(QStringLiteral("Die Reportdefinition ist fehlerhaft: ") + fault);
-    return def;
 }
 
 QString WriteReportDefinition(const ReportDefinition& def)

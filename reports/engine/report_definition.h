@@ -146,9 +146,10 @@ struct ReportDefinition {
     ReportBand* findBand(const QString& bandName);
 };
 
-// Reads a stored definition. Anything that is not a complete definition of a known version
-// of our format (another engine's document, a later version, broken XML) gives no value and the
-// reason in German. Never throws.
+// Reads a stored definition within the bounds of report_definition_check.h, counting what it holds
+// as it is read. Anything that is not a complete definition of a known version of our format
+// (another engine's document, a later version, broken XML) or passes a bound gives no value and
+// the reason in German. Never throws, not even for a lack of memory.
 std::optional<ReportDefinition> ParseReportDefinition(const QString& text, QString* error = nullptr);
 QString WriteReportDefinition(const ReportDefinition& definition);
 
@@ -157,6 +158,8 @@ constexpr double UnitsPerMm = 96.0 / 25.4;
 
 QString BandTypeName(BandType type);
 std::optional<BandType> BandTypeFromName(const QString& name);
+// The kind of object an element of the format stands for.
+std::optional<ObjectType> ObjectTypeFromTag(QStringView tag);
 
 // Alignments as the format writes them: "left|center|right|justify" and "top|center|bottom".
 QString HorizontalAlignName(Qt::Alignment alignment);

@@ -91,6 +91,18 @@ QString bandsFault(const ReportDefinition& def)
 
 } // namespace
 
+ReadBounds ReportDefinitionReadBounds()
+{
+    ReadBounds bounds;
+    bounds.bytes = ReportDefinitionMaxBytes;
+    bounds.depth = 8; // a report, page, band, object and a little more
+    // The counts of the definition refuse first: they name what there was too much of.
+    bounds.elements = ReportObjectLimit + ReportBandLimit + ReportVariableLimit + ReportDefinitionPageLimit + 64;
+    bounds.attributes = bounds.elements * 32;
+    bounds.textLength = 2 * qint64{ReportScriptLengthLimit};
+    return bounds;
+}
+
 QString ReportDefinitionFault(const ReportDefinition& def)
 {
     size_t bands = 0;
@@ -107,6 +119,16 @@ QString ReportDefinitionFault(const ReportDefinition& def)
     if (objects > static_cast<size_t>(ReportObjectLimit))
         return QStringLiteral("Der Report hat %1 Objekte; erlaubt sind höchstens %2.")
             .arg(german.toString(static_cast<qulonglong>(objects)), german.toString(ReportObjectLimit));
+    if (def.variables.size() > static_cast<size_t>(ReportVariableLimit))
+        return QStringLiteral("Der Report hat %1 Variablen; erlaubt sind höchstens %2.")
+            .arg(german.toString(static_cast<qulonglong>(def.variables.size())), german.toString(ReportVariableLimit));
+    if (def.pages.size() > static_cast<size_t>(ReportDefinitionPageLimit))
+        return QStringLiteral("Der Report hat %1 Seiten; erlaubt sind höchstens %2.")
+            .arg(german.toString(static_cast<qulonglong>(def.pages.size())),
+                 german.toString(ReportDefinitionPageLimit));
+    if (def.script.size() > ReportScriptLengthLimit)
+        return QStringLiteral("Das Skript des Reports hat %1 Zeichen; erlaubt sind höchstens %2.")
+            .arg(german.toString(static_cast<qlonglong>(def.script.size())), german.toString(ReportScriptLengthLimit));
     if (QString fault = bandsFault(def); !fault.isEmpty())
         return fault;
     for (const ReportPage& page : def.pages)

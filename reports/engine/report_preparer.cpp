@@ -140,6 +140,9 @@ PreparedReport ReportPreparer::prepare()
 
 void ReportPreparer::run(PreparedReport& out)
 {
+    // The whole walk counts against the run's time, also bands without objects over rows
+    // without end; printBand and emitObject read the clock.
+    const ReportScript::EngineTime time(m_script, ReportScript::Work::Layout);
     m_out = &out;
     m_spent = 0;
     m_chargedPictures.clear();
@@ -374,6 +377,7 @@ void ReportPreparer::endPage()
 
 bool ReportPreparer::printBand(const ReportBand& band, bool forced)
 {
+    m_script.checkTime(ReportScript::Work::Layout);
     if (!band.visible)
         return false;
     if (!band.beforePrint.isEmpty()) {
@@ -524,7 +528,7 @@ void ReportPreparer::emitObjects(const ReportBand& band, double x, double y, dou
 // and rectangles that never reach the script, and its memory against ReportOutputLimitMB.
 void ReportPreparer::emitObject(const ReportObject& o, double x, double y, double bandHeight)
 {
-    const ReportScript::EngineTime time(m_script, ReportScript::Work::Layout);
+    m_script.checkTime(ReportScript::Work::Layout);
     ReportPrimitive p = ObjectPrimitive(o, QRectF(x + o.left, y + o.top, o.width, o.height));
     switch (o.type) {
     case ObjectType::Text: {

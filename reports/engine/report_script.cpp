@@ -135,6 +135,13 @@ void ReportScript::leaveEngine()
     m_engineTime += sinceEntered();
 }
 
+void ReportScript::checkTime(Work work)
+{
+    const auto spent = m_entered > 0 ? m_engineTime + sinceEntered() : m_engineTime;
+    if (spent >= scriptTimeLimit())
+        timeUp(work);
+}
+
 std::chrono::steady_clock::duration ReportScript::sinceEntered() const
 {
     // A box a script function shows waits for the user, not for the run.

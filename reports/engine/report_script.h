@@ -74,8 +74,8 @@ public:
     void setAggregate(int index, const QVariant& value);
 
     // Every run of the engine counts against the time limit (see ReportScriptTimeLimit), and so
-    // does laying out the run's objects: a scope of it around each, which throws ReportError once
-    // the time is up.
+    // does the preparation's walk over bands and objects: a scope of it around each, which throws
+    // ReportError once the time is up; inside a scope checkTime reads the clock again.
     enum class Work { Script, Layout };
     class EngineTime {
     public:
@@ -90,6 +90,9 @@ public:
     private:
         ReportScript& m_script;
     };
+
+    // Throws ReportError, naming the work, once the time is up.
+    void checkTime(Work work);
 
 private:
     struct Segment {

@@ -8,9 +8,13 @@ QString SqlFrameReports(const QString& frameClassName, int standortId)
            QStringLiteral("\nAND\nStandort_ID IN(0,") + sqlfInteger(standortId) + QStringLiteral(")");
 }
 
-QString SqlReportData(const QString& reportId, const QString& standortId)
+QString SqlReportData(const QString& reportId, const QString& standortId, int maxBytes)
 {
-    return QStringLiteral("SELECT Report_ID,Standort_ID,Report_Data\nFROM systab_reports_data\nWHERE\nReport_ID = ") +
+    // A definition past the bound stays on the server: only its length comes.
+    return QStringLiteral("SELECT Report_ID,Standort_ID,LENGTH(Report_Data) AS Report_Bytes,\n"
+                          "IF(LENGTH(Report_Data) <= ") +
+           sqlfInteger(maxBytes) +
+           QStringLiteral(", Report_Data, NULL) AS Report_Data\nFROM systab_reports_data\nWHERE\nReport_ID = ") +
            sqlfString(reportId) + QStringLiteral("\nAND\nStandort_ID = ") + sqlfString(standortId);
 }
 

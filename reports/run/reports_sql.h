@@ -7,8 +7,9 @@
 
 // The reports stored for the frame's class, at every location (0) and at the frame's.
 QString SqlFrameReports(const QString& frameClassName, int standortId);
-// The definition of a stored report at a location (Report_ID, Standort_ID, Report_Data).
-QString SqlReportData(const QString& reportId, const QString& standortId);
+// The definition of a stored report at a location (Report_ID, Standort_ID, Report_Bytes and
+// Report_Data, NULL when the definition has more than maxBytes).
+QString SqlReportData(const QString& reportId, const QString& standortId, int maxBytes);
 // The stored signature of a visit (DS, Erfassungszeitpunkt).
 QString SqlVisitSignature(const QString& verlaufId, int standortId);
 

@@ -16,6 +16,7 @@
 #include "data/core/read_limit.h"
 #include "data/dataset/dataset.h"
 #include "reports/engine/report_data.h"
+#include "reports/engine/report_definition_check.h"
 #include "reports/engine/report_error.h"
 #include "reports/engine/report_output.h"
 #include "reports/engine/report_preparer.h"
@@ -186,12 +187,9 @@ bool ZorvDevReport::loadStoredDefinition()
                       QStringLiteral(" ist nicht vorhanden!"));
             return false;
         }
-        // As large as a definition the designer opens.
-        ReadBounds bounds;
-        bounds.bytes = 32 * 1024 * 1024;
         try {
-            text = QString::fromUtf8(
-                ReadBoundedFile(path, QStringLiteral("Der Report ") + QDir::toNativeSeparators(path), bounds));
+            text = QString::fromUtf8(ReadBoundedFile(
+                path, QStringLiteral("Der Report ") + QDir::toNativeSeparators(path), ReportDefinitionReadBounds()));
         } catch (const InputRefused& refused) {
             ShowError(refused.message());
             return false;
@@ -203,11 +201,21 @@ bool ZorvDevReport::loadStoredDefinition()
             ShowError(QStringLiteral("Fehler beim Laden der Reportdaten!"));
             return false;
         }
-        const SqlRows rows = DbConnection::mainOrThrow().select(SqlReportData(ReportId, LocationId));
+        const SqlRows rows = DbConnection::mainOrThrow().select(
+            SqlReportData(ReportId, LocationId, static_cast<int>(ReportDefinitionMaxBytes)));
         // A missing or doubled definition row leaves the report empty; it says so instead of printing nothing.
         if (rows.rows.size() != 1) {
             ShowError(
                 QStringLiteral("Die Reportdefinition von \"%1\" fehlt oder ist mehrfach gespeichert.").arg(ReportName));
+            return false;
+        }
+        if (rows.value(0, QStringLiteral("Report_Bytes")).toLongLong() > ReportDefinitionMaxBytes) {
+            ShowError(
+                QStringLiteral("Der Report \"%1\" kann nicht ausgeführt werden.\n%2")
+                    .arg(ReportName,
+                         InputRefused(QStringLiteral("Die Reportdefinition"),
+                                      QStringLiteral("größer als %1 MB").arg(ReportDefinitionMaxBytes / (1024 * 1024)))
+                             .message()));
             return false;
         }
         text = rows.value(0, QStringLiteral("Report_Data")).toString();

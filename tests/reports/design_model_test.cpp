@@ -1,6 +1,11 @@
 // The designer's editing without a window: bands where users expect them, objects placed on the
 // grid, names that stay unique, one undo step per edit, and definitions that come back from our
 // format exactly as designed and print the same.
+#include <QElapsedTimer>
+#include <QPair>
+#include <QPointF>
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 #include "report_test_support.h"
@@ -289,4 +294,54 @@ TEST(DesignModel, FreeSpotsAndTheGrid)
     band.objects.push_back(o);
     EXPECT_EQ(FreeSpot(band, {120, 20}, 700, 8), QPointF(136, 0));
     EXPECT_EQ(FreeSpot(band, {120, 20}, 200, 8), QPointF(0, 24)) << "a full row continues below";
+}
+
+// Pasted objects whose names are taken get new ones in one pass over the definition: 2,500 copies
+// pasted onto their sources come with names of their own, each a grid step off its source (found
+// name by name through the whole definition this took minutes). A paste past the objects a
+// definition may hold pastes nothing and says why.
+TEST(DesignModel, ManyPastedObjectsAreRenamedAtOnceWithinTheDefinitionsBounds)
+{
+    ReportDefinition start = ReportDesignModel::NewDefinition();
+    ReportBand& master = start.pages[0].bands[1];
+    ASSERT_EQ(master.name, S("MasterData1"));
+    QStringList sources;
+    for (int i = 1; i <= 2500; ++i) {
+        ReportObject line;
+        line.type = ObjectType::Line;
+        line.name = S("Line%1").arg(i);
+        line.left = (i % 40) * 16;
+        line.top = (i / 40) * 16;
+        line.width = 8;
+        master.objects.push_back(line);
+        sources << line.name;
+    }
+    ReportDesignModel model(start);
+    const QString clip = model.copyObjects(sources);
+    QElapsedTimer clock;
+    clock.start();
+    QString why;
+    const QStringList pasted = model.pasteObjects(clip, S("MasterData1"), &why);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+    ASSERT_EQ(pasted.size(), 2500);
+    EXPECT_EQ(pasted.first(), S("Line2501"));
+    EXPECT_EQ(pasted.last(), S("Line5000"));
+    QSet<QString> names;
+    QSet<QPair<double, double>> spots;
+    for (const ReportObject& o : model.findBand(S("MasterData1"))->objects) {
+        names.insert(o.name.toLower());
+        spots.insert({o.left, o.top});
+    }
+    EXPECT_EQ(names.size(), 5000);
+    EXPECT_EQ(spots.size(), 5000u) << "every copy can be seen";
+    const ReportObject* copy = model.findObject(S("Line5000"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(QPointF(copy->left, copy->top), QPointF(320 + model.grid(), 992 + model.grid()));
+
+    const int steps = model.undoStack().count();
+    EXPECT_TRUE(model.pasteObjects(model.copyObjects({S("Line1")}), S("MasterData1"), &why).isEmpty());
+    EXPECT_EQ(why, S("Der Report hätte danach 5.001 Objekte; erlaubt sind höchstens 5.000."));
+    EXPECT_EQ(model.undoStack().count(), steps);
+    EXPECT_EQ(model.findObject(S("Line5001")), nullptr);
 }

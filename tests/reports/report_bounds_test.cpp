@@ -3,18 +3,28 @@
 // object, and nothing of it is prepared. What a run lays out stays within one budget of time and
 // memory, a run that finds no memory ends with a message, and the time the user takes to answer a
 // box of the run is not the run's.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
+#include <QMimeData>
+#include <QTemporaryDir>
 
 #include <chrono>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <new>
+#include <sys/resource.h>
 #include <thread>
 
 #include "data/core/scope_guard.h"
 #include "report_test_support.h"
+#include "reports/designer/design_scene.h"
+#include "reports/designer/report_designer_dialog.h"
 #include "reports/engine/report_definition_check.h"
 #include "reports/engine/report_error.h"
 #include "reports/engine/report_preparer.h"
@@ -152,7 +162,7 @@ TEST_F(ReportBounds, BrokenDefinitionsAreRefusedWhenReadAndNothingIsPrepared)
         {"17 child bands one below the other", definitionWith(chain17),
          S("Die Kindbänder über \"Kind17\" sind mehr als 16 Stufen tief verschachtelt.")},
         {"50,000 child bands one below the other", definitionWith(chain50000),
-         S("Der Report hat 50.001 Bänder; erlaubt sind höchstens 500.")},
+         S("Die Reportdefinition wird nicht gelesen: mehr als 500 Bänder")},
         {"5,001 lines",
          definitionWith(masterBand(S("MasterData1"),
                                    repeated(5001,
@@ -161,7 +171,7 @@ TEST_F(ReportBounds, BrokenDefinitionsAreRefusedWhenReadAndNothingIsPrepared)
                                                          "height=\"0\"/>")
                                                     .arg(i);
                                             }))),
-         S("Der Report hat 5.001 Objekte; erlaubt sind höchstens 5.000.")},
+         S("Die Reportdefinition wird nicht gelesen: mehr als 5.000 Objekte")},
         {"a page 100 km high", definitionWith(master, S("name=\"Seite1\" width=\"210\" height=\"100000000\"")),
          S("Die Seite \"Seite1\" ist 210 × 100.000.000 mm groß; eine Seite misst je Seite 10 bis 2.000 mm.")},
         {"margins wider than the page",
@@ -388,4 +398,278 @@ TEST_F(ReportBounds, ASlowClickOnABoxOfTheRunTakesNothingOfItsTime)
     ASSERT_EQ(dialogs.shown().size(), 1u) << last;
     EXPECT_TRUE(dialogs.wasShown(S("Der Report liest Bank-, Rechnungs- oder Preisdaten (\"tab_bankverbindungen\")")));
     EXPECT_TRUE(output.previews.empty());
+}
+
+namespace {
+
+// Definitions past a bound of what a definition may hold, each up to 15 MB (what the test
+// server's packet takes), and what their refusal says.
+struct Flood {
+    const char* what;
+    QString definition;
+    QString said;
+};
+
+std::vector<Flood> definitionFloods()
+{
+    const QString head = S("<MovantaReport version=\"1\" name=\"Flut\">");
+    const QString band = S("<page name=\"Seite1\"><band type=\"MasterData\" name=\"MasterData1\" height=\"20\">");
+    const QString tail = S("</band></page></MovantaReport>");
+    QString attributes;
+    for (int i = 0; i < 100'000; ++i)
+        attributes += S(" a%1=\"\"").arg(i);
+    return {
+        {"2 million bare lines (15 MB)", head + band + S("<line/>").repeated(2'100'000) + tail,
+         S("mehr als 5.000 Objekte")},
+        {"700,000 variables (14 MB)",
+         head + S("<variables>") + S("<variable name=\"v\"/>").repeated(700'000) + S("</variables>") + band + tail,
+         S("mehr als 1.000 Variablen")},
+        {"100,000 attributes in one tag (1.5 MB)", head + S("<page name=\"Seite1\"") + attributes + S("/>") + tail,
+         S("Eintrag zu lang")},
+        {"an attribute of 15 MB",
+         head + band + S("<text name=\"Memo1\" format=\"") + QString(15'000'000, u'x') + S("\">Text</text>") + tail,
+         S("Eintrag zu lang")},
+        {"a script of 1.5 million characters",
+         head + S("<script><![CDATA[//") + QString(1'500'000, u'x') + S("]]></script>") + band + tail,
+         S("ein Skript von mehr als 1.000.000 Zeichen")},
+        {"200 pages", head + S("<page name=\"S\"/>").repeated(200) + band + tail, S("mehr als 100 Seiten")},
+        {"lines nested a million deep", head + band + S("<line>") + S("<a>").repeated(1'000'000) + tail,
+         S("Elemente zu tief verschachtelt")},
+    };
+}
+
+// Where the definition went through and what the program showed about it.
+struct EntryResult {
+    qint64 ms = 0;
+    long grownKb = 0;
+    std::vector<QString> shown;
+};
+
+template <typename Entry> EntryResult throughEntry(PresetDialogs& dialogs, Entry&& entry)
+{
+    dialogs.clear();
+    resetPeakMemory();
+    const long before = statusKb("VmRSS:");
+    QElapsedTimer clock;
+    clock.start();
+    entry();
+    EntryResult result;
+    result.ms = clock.elapsed();
+    result.grownKb = statusKb("VmHWM:") - before;
+    result.shown = dialogs.texts();
+    return result;
+}
+
+} // namespace
+
+// A definition past a bound is refused as it is read, at every entry: "Vorschau" of a stored row
+// and of a report file, the designer's "Report laden" and paste. Each is refused with a German
+// message and the program stays small; read whole before they were counted, these took seconds to
+// minutes and gigabytes (the designer's load ended the program).
+TEST_F(ReportBounds, DefinitionsPastTheirBoundsAreRefusedAtEveryEntryAsTheyAreRead)
+{
+    QTemporaryDir dir;
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    ScopeGuard back([&saved] { QDir::setCurrent(saved); });
+    ASSERT_TRUE(QDir(dir.path()).mkpath(S("Reports")));
+    const QString file = dir.filePath(S("Reports/Flut.fr3"));
+    CapturedOutput output;
+    PresetDialogs dialogs;
+    StubReportFrame frame;
+    ASSERT_TRUE(frame.Reports().CanPrint());
+    ZorvDevReport designed;
+    designed.Frame = &frame;
+    designed.IsNewReport = true;
+    designed.Source = ZorvDevReport::SourceNew;
+    ReportDesignerDialog designer(designed);
+    designer.scene().selectBand(S("MasterData1"));
+    const int undoSteps = designer.model().undoStack().count();
+    for (const Flood& flood : definitionFloods()) {
+        SCOPED_TRACE(flood.what);
+        const QString id = store(flood.definition);
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+        written.write(flood.definition.toUtf8());
+        written.close();
+        const struct {
+            const char* entry;
+            EntryResult result;
+            QString said;
+        } entries[] = {
+            {"Vorschau of the stored row", throughEntry(dialogs, [&] { EXPECT_FALSE(preview(frame, id)); }),
+             S("Der Report \"%1\" kann nicht ausgeführt werden.\nDie Reportdefinition wird nicht gelesen: ").arg(id)},
+            {"Vorschau of the file",
+             throughEntry(dialogs,
+                          [&] {
+                              EXPECT_FALSE(AddFrameReport(&frame, S("Flut"), S(""), 0, S(""), S("F") + id)
+                                               ->Execute(ZorvDevReport::Preview));
+                          }),
+             S("Der Report \"Flut\" kann nicht ausgeführt werden.\nDie Reportdefinition wird nicht gelesen: ")},
+            {"Report laden",
+             throughEntry(dialogs,
+                          [&] {
+                              dialogs.answerFile(file);
+                              designer.loadFromFile();
+                          }),
+             S("enthält keinen Report, der hier bearbeitet werden kann.\nDie Reportdefinition wird nicht gelesen: ")},
+            {"paste",
+             throughEntry(dialogs,
+                          [&] {
+                              auto* mime = new QMimeData;
+                              mime->setData(S("application/x-movanta-report-objects"), flood.definition.toUtf8());
+                              QApplication::clipboard()->setMimeData(mime);
+                              designer.action(S("Action_Einfuegen"))->trigger();
+                          }),
+             S("Die Objekte der Zwischenablage können nicht eingefügt werden.\nDie Reportdefinition wird nicht "
+               "gelesen: ")},
+        };
+        for (const auto& e : entries) {
+            SCOPED_TRACE(e.entry);
+            // Refused in well under a second; the bound leaves room for a loaded machine.
+            EXPECT_LT(e.result.ms, 10'000);
+            EXPECT_LT(e.result.grownKb, (kSanitizedBounds ? 1024L : 200L) * 1024);
+            // One message, after the file dialog of "Report laden".
+            ASSERT_FALSE(e.result.shown.empty());
+            EXPECT_LE(e.result.shown.size(), 2u);
+            EXPECT_TRUE(e.result.shown.back().contains(e.said + flood.said)) << e.result.shown.back().toStdString();
+        }
+        EXPECT_TRUE(frame.calls.isEmpty()) << frame.calls.join(u',').toStdString();
+        EXPECT_EQ(designer.model().undoStack().count(), undoSteps) << "nothing loaded or pasted";
+    }
+    EXPECT_TRUE(output.previews.empty());
+}
+
+// A stored definition past the bytes a definition may have is refused by its length: the row
+// itself stays on the server (a row of 100 MB once took the program past a gigabyte).
+TEST_F(ReportBounds, AStoredDefinitionPastItsBytesIsNotFetched)
+{
+    // Stored over a connection that may send it; the test's own connection could not fetch it.
+    const qint64 packet = db().scalar(S("SELECT @@GLOBAL.max_allowed_packet")).toLongLong();
+    db().execute(S("SET GLOBAL max_allowed_packet = ?"), {128 * 1024 * 1024});
+    ScopeGuard restore([packet] { db().execute(S("SET GLOBAL max_allowed_packet = ?"), {packet}); });
+    const std::unique_ptr<DbConnection> wide = openSecondConnection(S("wide"));
+    const QString id = RecordId("RP", 900);
+    Rows(db()).report(id, id, S("TFRAME_Kundenuebersicht")).at(0).insert();
+    Rows(*wide).reportData(id, SimpleDefinition(QString(33 * 1024 * 1024, u' '))).at(0).insert();
+    CapturedOutput output;
+    PresetDialogs dialogs;
+    StubReportFrame frame;
+    ASSERT_TRUE(frame.Reports().CanPrint());
+    const EntryResult result = throughEntry(dialogs, [&] { EXPECT_FALSE(preview(frame, id)); });
+    EXPECT_LT(result.grownKb, (kSanitizedBounds ? 1024L : 50L) * 1024);
+    ASSERT_EQ(result.shown.size(), 1u);
+    EXPECT_EQ(result.shown.front(),
+              S("Der Report \"%1\" kann nicht ausgeführt werden.\nDie Reportdefinition wird nicht "
+                "gelesen: größer als 32 MB.")
+                  .arg(id));
+    EXPECT_TRUE(output.previews.empty());
+}
+
+// A lack of memory while the designer loads or pastes a definition within its bounds ends with a
+// German message, not the program: the designer's load once let the failed allocation end it.
+TEST_F(ReportBounds, TheDesignerWithoutMemoryEndsWithAMessage)
+{
+    if (kSanitizedBounds)
+        GTEST_SKIP() << "the sanitizer's run-time reserves address space of its own";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(S("Gross.mvr"));
+    // 30 MB of text in 4,000 boxes.
+    const QByteArray definition =
+        SimpleDefinition(repeated(4000, [](int i) -> QString {
+            return S("<text name=\"Memo%1\" width=\"100\" height=\"20\">").arg(i) + QString(7500, u'x') + S("</text>");
+        })).toUtf8();
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write(definition);
+    written.close();
+    const struct {
+        const char* entry;
+        std::function<void(ReportDesignerDialog&, PresetDialogs&)> prepare;
+        std::function<void(ReportDesignerDialog&)> run;
+    } entries[] = {
+        {"Report laden", [&file](ReportDesignerDialog&, PresetDialogs& dialogs) { dialogs.answerFile(file); },
+         [](ReportDesignerDialog& designer) { designer.loadFromFile(); }},
+        {"paste",
+         [&definition](ReportDesignerDialog& designer, PresetDialogs&) {
+             designer.scene().selectBand(S("MasterData1"));
+             auto* mime = new QMimeData;
+             mime->setData(S("application/x-movanta-report-objects"), definition);
+             QApplication::clipboard()->setMimeData(mime);
+         },
+         [](ReportDesignerDialog& designer) { designer.action(S("Action_Einfuegen"))->trigger(); }},
+    };
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.entry);
+        EXPECT_EXIT(
+            {
+                StubReportFrame frame;
+                ZorvDevReport designed;
+                designed.Frame = &frame;
+                designed.IsNewReport = true;
+                designed.Source = ZorvDevReport::SourceNew;
+                ReportDesignerDialog designer(designed);
+                PresetDialogs dialogs;
+                e.prepare(designer, dialogs);
+                // Room for the program as it is and 40 MB more: the text of the definition takes 90 MB.
+                rlimit room{};
+                getrlimit(RLIMIT_AS, &room);
+                room.rlim_cur = static_cast<rlim_t>(statusKb("VmSize:") + 40 * 1024) * 1024;
+                setrlimit(RLIMIT_AS, &room);
+                e.run(designer);
+                const bool said = dialogs.wasShown(S("nicht genug Speicher"));
+                std::_Exit(said && designer.model().undoStack().count() == 0 ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+}
+
+// The run's clock is read at every band it prints, not only at its objects: bands without objects
+// over rows without end end at the time limit (they once ran on past it and showed their pages),
+// and a definition made in code with more variables than a definition may hold is refused for
+// them rather than ended as a script without end.
+TEST(ReportRunClock, EveryPrintedBandCountsAndTheBoundReachedIsNamed)
+{
+    constexpr std::chrono::milliseconds limit{200};
+    SetReportScriptTimeLimitForTests(limit);
+    ScopeGuard restore([] { SetReportScriptTimeLimitForTests(std::chrono::milliseconds(0)); });
+    // 4,000 master rows over 4,000 detail rows of their key: 16 million prints of empty bands.
+    ZorvDevReport bands;
+    ASSERT_TRUE(bands.LoadDefinition(
+        S("<MovantaReport version=\"1\" name=\"Leer\"><page name=\"S\"><band type=\"MasterData\" name=\"Kopf\" "
+          "dataset=\"Kopf\" height=\"0\"/><band type=\"DetailData\" name=\"Posten\" dataset=\"Posten\" "
+          "master=\"Kopf\" masterFields=\"Nr\" detailFields=\"Nr\" height=\"0\"/></page></MovantaReport>")));
+    for (const QString& name : {S("Kopf"), S("Posten")}) {
+        auto rows = std::make_unique<TableReportSource>(name, QStringList{S("Nr")});
+        for (int i = 0; i < 4000; ++i)
+            rows->addRow({1});
+        bands.AddDataSource(std::move(rows));
+    }
+    ZorvDevReport variables;
+    ASSERT_TRUE(variables.LoadDefinition(SimpleDefinition({})));
+    for (int i = 0; i < 10'000; ++i)
+        variables.Definition().variables.push_back({S("V%1").arg(i), S("1")});
+    const struct {
+        const char* what;
+        ZorvDevReport& report;
+        QString said;
+    } cases[] = {
+        {"empty bands", bands,
+         S("Der Report brauchte länger als %1 Sekunden, um seine Seiten zu setzen")
+             .arg(QLocale(QLocale::German).toString(std::chrono::duration<double>(limit).count()))},
+        {"10,000 variables", variables, S("Der Report hat 10.000 Variablen; erlaubt sind höchstens 1.000.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            (void)c.report.Prepare();
+            ADD_FAILURE() << "prepared";
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.message().contains(c.said)) << e.message().toStdString();
+        }
+        EXPECT_LT(clock.elapsed(), 10 * limit.count());
+    }
 }
