@@ -456,8 +456,8 @@ TEST_F(AutoProvision, AProvisionAnotherDeskIsAboutToWriteIsNotWrittenTwice)
 
     EXPECT_EQ(stages(), QStringList{S("RR00000101 bereitTA 2024-06-13")}) << "the other desk's stage alone";
     const QString text = dialogs->texts().back();
-    EXPECT_TRUE(text.startsWith(S("1 Verordnung wurde nicht bereitgestellt:\r\nRR00000101: Die Daten werden gerade "
-                                  "an einem anderen Arbeitsplatz bearbeitet")))
+    EXPECT_TRUE(text.startsWith(S("1 Verordnung wurde nicht bereitgestellt:\r\nRR00000101 (Müller, Anna): Die Daten "
+                                  "werden gerade an einem anderen Arbeitsplatz bearbeitet")))
         << text.toStdString();
 }
 
