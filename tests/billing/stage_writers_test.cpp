@@ -117,6 +117,14 @@ ShowThenWrite ShownBillingWrite(const QString& stufe, const QString& rn, Provisi
     };
 }
 
+// A write on the invoice "R-W2" shown (payments, remarks): the statement of the shown stage.
+ShowThenWrite ShownInvoiceWrite(const std::function<QString(const BilledStageKey& key)>& statementOf)
+{
+    return ShownBillingWrite(
+        QStringLiteral("TA"), QStringLiteral("R-W2"), ProvisionBeside::Allowed,
+        [statementOf](DbConnection& db) { db.execute(statementOf(ShownStageKey(QStringLiteral("TA")))); }, true);
+}
+
 std::vector<StageWriterRow> StageWriterRows()
 {
     const QString checkAr = QStringLiteral("data/domain/check_ar.cpp ");
@@ -219,39 +227,23 @@ std::vector<StageWriterRow> StageWriterRows()
           QStringLiteral("sql INSERT INTO tab_rezepte_ar (Rezept_ID,Standort_ID,IK_lfd,AR_Bis,Stufe,AR_Datum,BN,RN,"
                          "Benutzer_ID) VALUES ('RR00000001',1,1,'2024-03-31','TA','2024-04-02 09:00:00','05000009',"
                          "'R-B-NEU',8)")},
-         ShownBillingWrite(
-             QStringLiteral("TA"), QStringLiteral("R-W2"), ProvisionBeside::Allowed,
-             [](DbConnection& db) {
-                 db.execute(SqlUpdateStagePayment(ShownStageKey(QStringLiteral("TA")), {PaymentAmountAssignment(500)}));
-             },
-             true)},
+         ShownInvoiceWrite(
+             [](const BilledStageKey& key) { return SqlUpdateStagePayment(key, {PaymentAmountAssignment(500)}); })},
         {"remark written",
          StageStart::Numbered,
          {statements + QStringLiteral("SqlInsertStageRemark")},
          {kRenumber},
-         ShownBillingWrite(
-             QStringLiteral("TA"), QStringLiteral("R-W2"), ProvisionBeside::Allowed,
-             [](DbConnection& db) {
-                 db.execute(SqlInsertStageRemark(ShownStageKey(QStringLiteral("TA")), QStringLiteral("gekürzt"), 1));
-             },
-             true)},
+         ShownInvoiceWrite([](const BilledStageKey& key) { return SqlInsertStageRemark(key, S("gekürzt"), 1); })},
         {"remark changed",
          StageStart::NumberedRemarked,
          {statements + QStringLiteral("SqlUpdateStageRemark")},
          {kRenumber},
-         ShownBillingWrite(
-             QStringLiteral("TA"), QStringLiteral("R-W2"), ProvisionBeside::Allowed,
-             [](DbConnection& db) {
-                 db.execute(SqlUpdateStageRemark(ShownStageKey(QStringLiteral("TA")), QStringLiteral("gekürzt"), 1));
-             },
-             true)},
+         ShownInvoiceWrite([](const BilledStageKey& key) { return SqlUpdateStageRemark(key, S("gekürzt"), 1); })},
         {"remark removed",
          StageStart::NumberedRemarked,
          {statements + QStringLiteral("SqlDeleteStageRemark")},
          {kRenumber},
-         ShownBillingWrite(
-             QStringLiteral("TA"), QStringLiteral("R-W2"), ProvisionBeside::Allowed,
-             [](DbConnection& db) { db.execute(SqlDeleteStageRemark(ShownStageKey(QStringLiteral("TA")))); }, true)},
+         ShownInvoiceWrite(SqlDeleteStageRemark)},
         {"billing signature",
          StageStart::Provided,
          {statements + QStringLiteral("SqlAttachSignature")},
