@@ -25,7 +25,6 @@
 #include "billing/run/details/billing_details.h"
 #include "billing/run/edl/edl_export.h"
 #include "billing/run/edl/edl_work_folder.h"
-#include "billing/run/signatures/billing_signature_sql.h"
 #include "components/signature/signature_data.h"
 #include "data/core/db_connection.h"
 #include "data/core/dialogs.h"
@@ -230,27 +229,37 @@ void BM_DetailsOf2000Cases(benchmark::State& state)
 }
 BENCHMARK(BM_DetailsOf2000Cases)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The course leader's signature attached to those cases, 50 per statement; taken back behind.
+// The course leader's signature attached to those cases as listed, 50 per statement; taken back
+// behind.
 void BM_SignatureOf2000Cases(benchmark::State& state)
 {
-    const auto cases = PreparedCasesOfOneIk();
     DbConnection& db = g_office->window->dm->connection();
+    std::vector<ShownSignatureCase> cases;
+    const SqlRows rows = db.select(QStringLiteral("SELECT Rezept_ID,Standort_ID,AR_ID,Stufe,AR_Datum,IK_lfd FROM "
+                                                  "tab_rezepte_ar WHERE Stufe='bereitTA' AND Standort_ID=5 AND "
+                                                  "IK_lfd=1"));
+    for (const QVariantList& row : rows.rows)
+        cases.push_back({row.value(0).toString(), row.value(1).toInt(),
+                         ShownProvision{row.value(2).toInt(), row.value(3).toString(), row.value(4).toDateTime(),
+                                        row.value(5).toInt()}});
     StatementFloor floor(state);
     const auto takeBack = [&db] {
         db.execute(QStringLiteral("UPDATE tab_rezepte_ar SET Signatur_ID_UEL=NULL WHERE Signatur_ID_UEL='UL00999999'"));
     };
+    size_t changed = 0;
     for (auto _ : state) {
         {
             const auto recording = floor.record();
-            for (const QString& statement :
-                 SqlAttachSignature(QStringLiteral("Signatur_ID_UEL"), QStringLiteral("UL00999999"), cases))
-                db.execute(statement);
+            changed +=
+                AttachBillingSignature(db, BillingSigner::CourseLeader, QStringLiteral("UL00999999"), cases).size();
         }
         state.PauseTiming();
         takeBack();
         state.ResumeTiming();
         floor.measure(takeBack);
     }
+    if (changed > 0)
+        state.SkipWithError("cases found changed");
     state.counters["cases"] = static_cast<double>(cases.size());
     state.counters["statements"] = floor.statements();
 }

@@ -21,6 +21,7 @@
 #include "data/dataset/field_link.h"
 #include "data/domain/check_ar.h"
 #include "data/domain/domain_sql.h"
+#include "data/domain/stage_writes_sql.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/session/session_context.h"
 #include "ui_payments_dialog.h"

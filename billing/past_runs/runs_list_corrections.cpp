@@ -14,6 +14,7 @@
 #include "data/domain/billing_state.h"
 #include "data/domain/check_ar.h"
 #include "data/domain/prescription_kinds.h"
+#include "data/domain/stage_writes_sql.h"
 #include "data/session/global_db_values.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/session/session_context.h"

@@ -80,33 +80,3 @@ QStringList SqlClearCorrected(const std::vector<std::pair<QString, int>>& prescr
     }
     return statements;
 }
-
-namespace {
-QString RunStageOf(const QString& rezeptId, int standort, const QDateTime& runTime)
-{
-    return QStringLiteral(" WHERE Rezept_ID=") + sqlfString(rezeptId) + QStringLiteral(" AND Standort_ID=") +
-           sqlfInteger(standort) + QStringLiteral(" AND AR_Datum=") + sqlfDateTime(true, runTime) +
-           QStringLiteral(" AND ");
-}
-} // namespace
-
-QString SqlResetRunStage(const QString& rezeptId, int standort, const QDateTime& runTime, bool final)
-{
-    // Assigned left to right: AR_Datum takes AR_Bis before AR_Bis is opened again.
-    return QStringLiteral("UPDATE tab_rezepte_ar SET Stufe=") +
-           sqlfString(final ? QStringLiteral("bereitEA") : QStringLiteral("bereitTA")) +
-           QStringLiteral(",AR_Datum=AR_Bis,AR_Bis=\"2999-12-31\",ATN=NULL,EP=NULL,BN=NULL,RN=NULL") +
-           RunStageOf(rezeptId, standort, runTime) + SqlStageIsBilled(QStringLiteral("tab_rezepte_ar"));
-}
-
-QString SqlResetFinalStage(const QString& rezeptId, int standort, const QDateTime& runTime)
-{
-    return QStringLiteral("UPDATE tab_rezepte_ar SET Stufe=\"TA\"") + RunStageOf(rezeptId, standort, runTime) +
-           QStringLiteral("Stufe=\"EA\"");
-}
-
-QString SqlReopenPrescription(const QString& rezeptId, int standort)
-{
-    return QStringLiteral("UPDATE tab_rezepte SET istFertig=0 WHERE Rezept_ID=") + sqlfString(rezeptId) +
-           QStringLiteral(" AND StandortID=") + sqlfInteger(standort);
-}

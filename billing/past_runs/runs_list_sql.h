@@ -27,11 +27,3 @@ QString BuildCasesSql(const QString& ikNummer, const QDateTime& runTime, bool an
 // Clears the "corrected" mark of the prescriptions (id, location) once their invoice numbers are
 // stored, 50 per statement.
 QStringList SqlClearCorrected(const std::vector<std::pair<QString, int>>& prescriptions);
-
-// The billed stage of the run back to provided: "bereitTA" for a partial, "bereitEA" for a final
-// billing, its AR_Bis becoming AR_Datum again and the billing values cleared.
-QString SqlResetRunStage(const QString& rezeptId, int standort, const QDateTime& runTime, bool final);
-// The final stage of the run becomes a partial one.
-QString SqlResetFinalStage(const QString& rezeptId, int standort, const QDateTime& runTime);
-// The prescription is no longer finished.
-QString SqlReopenPrescription(const QString& rezeptId, int standort);

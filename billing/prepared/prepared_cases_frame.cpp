@@ -711,9 +711,10 @@ void TFRAME_Verordnungsabrechnungen_Liste::StartDigitalSignature(int mode)
     for (int row = 0; row < m_cases.recordCount(); ++row) {
         if (m_cases.rowValue(row, field("SEL")).toInt() != 1)
             continue;
-        cases.push_back(
-            {m_cases.rowValue(row, field("Rezept_ID")).toString(), m_cases.rowValue(row, field("StandortID")).toInt(),
-             m_cases.rowValue(row, field("FullName")).toString(), m_cases.rowValue(row, field("AR_Datum")).toDate()});
+        const auto value = [&](const char* name) { return m_cases.rowValue(row, field(name)); };
+        cases.push_back({value("Rezept_ID").toString(), value("StandortID").toInt(), value("FullName").toString(),
+                         ShownProvision{value("AR_ID").toInt(), value("Stufe").toString(),
+                                        value("AR_Datum").toDateTime(), value("IK_lfd").toInt()}});
     }
     {
         TFORM_DLG_DIGITALE_SIGNATUR_UEL_LEB dialog(Session().connection(), this);

@@ -1,6 +1,9 @@
 #include "data/domain/check_ar.h"
 
+#include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "data/core/db_connection.h"
 #include "data/core/db_error.h"
@@ -9,6 +12,7 @@
 #include "data/dataset/dataset.h"
 #include "data/domain/billing_state.h"
 #include "data/domain/course_assignment_trim.h"
+#include "data/domain/stage_writes_sql.h"
 #include "data/domain/visit_records.h"
 #include "data/session/global_db_values.h"
 #include "data/session/lock_conflicts.h"
@@ -584,6 +588,63 @@ ProvisionResult InsertProvisionOnce(DbConnection& db, const QString& rezeptId, i
             return result;
         },
         kProvisionAttempts, IsProvisionDeadlock);
+}
+
+// ---------------------------------------------------------------- billing signatures
+
+namespace {
+
+// Cases per statement of AttachBillingSignature.
+constexpr size_t kSignatureBatch = 50;
+
+bool ProvisionHoldsAsShown(const QVariantList& stage, const ShownProvision& shown)
+{
+    // The columns of SqlLockedProvidedStages from AR_ID on.
+    return stage.value(2).toInt() == shown.arId &&
+           ArStufeFromText(stage.value(3).toString()) == ArStufeFromText(shown.stufe) &&
+           stage.value(4).toDateTime() == shown.arDatum && stage.value(5).toInt() == shown.ikLfd;
+}
+
+} // namespace
+
+std::vector<ShownSignatureCase> AttachBillingSignature(DbConnection& db, BillingSigner signer,
+                                                       const QString& signaturId,
+                                                       std::span<const ShownSignatureCase> cases)
+{
+    const QString column =
+        signer == BillingSigner::CourseLeader ? QStringLiteral("Signatur_ID_UEL") : QStringLiteral("Signatur_ID_LEB");
+    std::vector<ShownSignatureCase> changed;
+    // Every case signed or none, should the server fail.
+    Transaction transaction(db, TransactionReads::Committed);
+    for (size_t first = 0; first < cases.size(); first += kSignatureBatch) {
+        const std::span<const ShownSignatureCase> batch =
+            cases.subspan(first, std::min(kSignatureBatch, cases.size() - first));
+        std::vector<std::pair<QString, int>> keys;
+        for (const ShownSignatureCase& c : batch)
+            keys.emplace_back(c.rezeptId, c.standort);
+        // The prescriptions first, as every writer of their stages: what is read after holds.
+        (void)db.select(SqlLockPrescriptionsOfStages(keys));
+        const SqlRows stages = db.select(SqlLockedProvidedStages(keys));
+        std::vector<int> holding;
+        for (const ShownSignatureCase& c : batch) {
+            int provided = 0;
+            bool asShown = false;
+            for (const QVariantList& stage : stages.rows) {
+                if (stage.value(0).toString() != c.rezeptId || stage.value(1).toInt() != c.standort)
+                    continue;
+                ++provided;
+                asShown = ProvisionHoldsAsShown(stage, c.provision);
+            }
+            if (provided == 1 && asShown)
+                holding.push_back(c.provision.arId);
+            else
+                changed.push_back(c);
+        }
+        if (!holding.empty())
+            db.execute(SqlAttachSignature(column, signaturId, holding));
+    }
+    transaction.commit();
+    return changed;
 }
 
 // ---------------------------------------------------------------- contracts

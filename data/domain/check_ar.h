@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "data/core/money.h"
 
@@ -215,6 +216,22 @@ enum class ProvisionResult { Provided, AlreadyProvided, Changed };
 // ran out (kLockWaitSeconds) and any other error raise DbError.
 ProvisionResult InsertProvisionOnce(DbConnection& db, const QString& rezeptId, int standort, int ikLfd, bool final,
                                     const QDate& arDatum, int benutzerId, const ShownForProvision& shown);
+
+// Who signs the exercises of provided cases: the course leader or the provider.
+enum class BillingSigner { CourseLeader, Provider };
+// A case a billing signature is for, with its provided stage as the list showed it.
+struct ShownSignatureCase {
+    QString rezeptId;
+    int standort = 0;
+    ShownProvision provision;
+};
+// Attaches the signature to the provided stage each case showed, while that stage is still the
+// case's one provided stage as shown; 50 cases a statement under their prescriptions' locks
+// (LockPrescriptionOfStages), all in one transaction. Answers the cases changed meanwhile, which
+// keep what they had. Raises DbError, and then nothing is written.
+std::vector<ShownSignatureCase> AttachBillingSignature(DbConnection& db, BillingSigner signer,
+                                                       const QString& signaturId,
+                                                       std::span<const ShownSignatureCase> cases);
 
 // Ends the contracts of the customer bound to the prescription that end with it (EndetMitVO = 1,
 // still running): the latest run-time row of each ends on `date`. True when at least one

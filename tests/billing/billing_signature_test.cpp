@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "billing/run/signatures/billing_signature_dialog.h"
 #include "billing_run_fixture.h"
@@ -11,9 +12,11 @@
 #include "components/signature/signature_request.h"
 #include "components/signature/signature_view.h"
 #include "data/core/db_connection.h"
+#include "data/domain/check_ar.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
 #include "support/shell/test_main_window.h"
+#include "support/stage_desk.h"
 #include "support/test_environment.h"
 
 class BillingSignatures : public BillingRunDb {
@@ -44,7 +47,10 @@ protected:
                 prescription(id.toLatin1().constData(), "KN00000001", "KV00000001").insert();
                 provide(id.toLatin1().constData(), "2024-05-31 16:00:00");
             }
-            cases.push_back({id, 1, S("Müller, Anna"), QDate(2024, 5, 31)});
+            // As the list of prepared cases shows it.
+            const std::optional<ShownProvision> shown = TCheckAr(1, id, 1, &db()).ProvidedStage();
+            EXPECT_TRUE(shown);
+            cases.push_back({id, 1, S("Müller, Anna"), shown.value_or(ShownProvision{})});
         }
         return cases;
     }
@@ -121,11 +127,39 @@ TEST_F(BillingSignatures, SaveAttachesTheCapturedSignatureInBatchesOfFifty)
     captured(S("UL00000002")); // signed again
     const qint64 before = DbConnection::statementCount();
     dialog.SaveClick();
-    EXPECT_EQ(DbConnection::statementCount() - before, 3 + 2) << "three batches in one transaction";
-    EXPECT_EQ(dialogs.texts().back(), S("Die Unterschrift wurde zu 119 bereitgestellten Verordnungen gespeichert."));
+    EXPECT_EQ(DbConnection::statementCount() - before, 3 * 3 + 3)
+        << "three batches, each locking, reading and writing, in one transaction";
+    EXPECT_EQ(dialogs.texts().back(),
+              S("Die Unterschrift wurde zu 119 bereitgestellten Verordnungen gespeichert.\n\nDie Abrechnungsdaten "
+                "dieser Verordnungen wurden inzwischen an einem anderen Arbeitsplatz geändert, ihnen wurde die "
+                "Unterschrift nicht zugeordnet: RR00000120. Bitte aktualisieren Sie die Anzeige."));
     EXPECT_EQ(signedWith("Signatur_ID_UEL", "UL00000002"), 119);
     EXPECT_EQ(signedWith("Signatur_ID_UEL", "UL00000001"), 0);
     EXPECT_EQ(signedWith("Signatur_ID_LEB", "UL00000002"), 0);
+}
+
+TEST_F(BillingSignatures, OnlyTheProvisionsShownAreSigned)
+{
+    TFORM_DLG_DIGITALE_SIGNATUR_UEL_LEB dialog(db());
+    dialog.SetMode(1);
+    dialog.SetCases(provided(3));
+    dialog.DBLookupComboBox_MA_Kursleiter()->setCurrentIndex(0);
+    dialog.StartSignatureClick();
+    captured(S("UL00000003"));
+    // While the dialog is open another desk provides RR00000002 anew and bills RR00000003.
+    ASSERT_TRUE(AllWorkstationsSucceeded(
+        {RunStageDesk(databaseName(), {S("take back RR00000002"), S("provide RR00000002 1 TA 2024-06-10"),
+                                       S("sql UPDATE tab_rezepte_ar SET Stufe='TA',AR_Bis='2024-05-31' WHERE "
+                                         "Rezept_ID='RR00000003'")})}));
+    dialog.SaveClick();
+    EXPECT_EQ(db().scalar(S("SELECT GROUP_CONCAT(CONCAT(Rezept_ID,' ',Stufe,' ',IFNULL(Signatur_ID_UEL,'-')) ORDER BY "
+                            "Rezept_ID) FROM tab_rezepte_ar"))
+                  .toString(),
+              S("RR00000001 bereitTA UL00000003,RR00000002 bereitTA -,RR00000003 TA -"));
+    EXPECT_EQ(dialogs.texts().back(),
+              S("Die Unterschrift wurde zu 1 bereitgestellten Verordnungen gespeichert.\n\nDie Abrechnungsdaten "
+                "dieser Verordnungen wurden inzwischen an einem anderen Arbeitsplatz geändert, ihnen wurde die "
+                "Unterschrift nicht zugeordnet: RR00000002, RR00000003. Bitte aktualisieren Sie die Anzeige."));
 }
 
 TEST_F(BillingSignatures, CancelOnThePadClosesTheDialog)

@@ -1,6 +1,7 @@
 #include "billing/run/signatures/billing_signature_dialog.h"
 
 #include <QHeaderView>
+#include <QStringList>
 
 #include "billing/cases/case_data.h"
 #include "billing/run/signatures/billing_signature_sql.h"
@@ -9,6 +10,7 @@
 #include "components/signature/signature_view.h"
 #include "components/signature/zorv_dev_signature.h"
 #include "data/core/db_connection.h"
+#include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "shell/session/session_context.h"
 #include "shell/window/main_window_services.h"
@@ -89,7 +91,7 @@ void TFORM_DLG_DIGITALE_SIGNATUR_UEL_LEB::SetCases(std::vector<SignatureCase> ca
         const SignatureCase& c = m_cases[static_cast<size_t>(i)];
         grid->setItem(i, 0, new QTableWidgetItem(c.rezeptId));
         grid->setItem(i, 1, new QTableWidgetItem(c.kunde));
-        grid->setItem(i, 2, new QTableWidgetItem(c.tnBis.toString(QStringLiteral("dd.MM.yyyy"))));
+        grid->setItem(i, 2, new QTableWidgetItem(c.provision.arDatum.date().toString(QStringLiteral("dd.MM.yyyy"))));
     }
 }
 
@@ -142,29 +144,37 @@ void TFORM_DLG_DIGITALE_SIGNATUR_UEL_LEB::SaveClick()
     const QString signaturId = window ? window->PendingSignature().Signatur_ID : QString();
     if (signaturId.isEmpty())
         return;
-    QString column;
-    if (m_padScreen == TZorvDevSigPadGUI::spsUEL)
-        column = QStringLiteral("Signatur_ID_UEL");
-    else if (m_padScreen == TZorvDevSigPadGUI::spsLEB)
-        column = QStringLiteral("Signatur_ID_LEB");
-    else
+    BillingSigner signer = BillingSigner::CourseLeader;
+    if (m_padScreen == TZorvDevSigPadGUI::spsLEB)
+        signer = BillingSigner::Provider;
+    else if (m_padScreen != TZorvDevSigPadGUI::spsUEL)
         return;
-    std::vector<std::pair<QString, int>> keys;
-    keys.reserve(m_cases.size());
+    std::vector<ShownSignatureCase> shown;
+    shown.reserve(m_cases.size());
     for (const SignatureCase& c : m_cases)
-        keys.emplace_back(c.rezeptId, c.standort);
-    // All cases or none, and the signer is told which.
-    qint64 attached = 0;
+        shown.push_back({c.rezeptId, c.standort, c.provision});
+    // Each case as the list showed it, or it is left out: the signature confirms that stage's
+    // exercises. A failing server stores nothing.
+    std::vector<ShownSignatureCase> changed;
     try {
-        Transaction together(m_db);
-        for (const QString& statement : SqlAttachSignature(column, signaturId, keys))
-            attached += m_db.execute(statement);
-        together.commit();
+        changed = AttachBillingSignature(m_db, signer, signaturId, shown);
     } catch (const DataError& e) {
         ShowError(QStringLiteral("Die Unterschrift wurde nicht gespeichert.\n\n") + e.message());
         return;
     }
-    ShowInfo(QStringLiteral("Die Unterschrift wurde zu %1 bereitgestellten Verordnungen gespeichert.").arg(attached));
+    const QString stored = QStringLiteral("Die Unterschrift wurde zu %1 bereitgestellten Verordnungen gespeichert.")
+                               .arg(shown.size() - changed.size());
+    if (changed.empty()) {
+        ShowInfo(stored);
+        return;
+    }
+    QStringList names;
+    for (const ShownSignatureCase& c : changed)
+        names << c.rezeptId;
+    ShowWarning(stored +
+                QStringLiteral("\n\nDie Abrechnungsdaten dieser Verordnungen wurden inzwischen an einem anderen "
+                               "Arbeitsplatz geändert, ihnen wurde die Unterschrift nicht zugeordnet: ") +
+                names.join(QStringLiteral(", ")) + QStringLiteral(". Bitte aktualisieren Sie die Anzeige."));
 }
 
 QComboBox* TFORM_DLG_DIGITALE_SIGNATUR_UEL_LEB::DBLookupComboBox_MA_Kursleiter() const

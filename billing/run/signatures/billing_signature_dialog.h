@@ -3,7 +3,6 @@
 // TFORM_DLG_DIGITALE_SIGNATUR_UEL_LEB ("Digitale Signatur des Übungsleiters oder
 // Leistungserbringers", course leader or provider): the dialog that signs the cases of a run.
 
-#include <QDate>
 #include <QDialog>
 #include <QString>
 
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "components/signature/signature_pad.h"
+#include "data/domain/check_ar.h"
 #include "shell/navigation/business_services.h"
 
 class DbConnection;
@@ -23,16 +23,18 @@ namespace Ui {
 class TFORM_DLG_DIGITALE_SIGNATUR_UEL_LEB;
 }
 
-// A case the signature is attached to.
+// A case the signature is attached to, with its provided stage as the list showed it (its
+// AR_Datum: the day the stage is provided up to).
 struct SignatureCase {
     QString rezeptId;
     int standort = 0;
     QString kunde;
-    QDate tnBis; // the day the stage is provided up to
+    ShownProvision provision;
 };
 
 // The course leader (mode 1) or the provider (mode 2) signs once on the pad, and "Übernehmen"
-// attaches that signature to the provided stages of every case of the dialog. The main window
+// attaches that signature to the provided stage each case of the dialog showed; a case whose
+// stage changed since is left out and named. The main window
 // stores the captured signature and forwards the pad's buttons while the dialog is open.
 class TFORM_DLG_DIGITALE_SIGNATUR_UEL_LEB : public QDialog, public BillingSignatureDialog {
     Q_OBJECT
