@@ -144,7 +144,7 @@ std::vector<StageWriterRow> StageWriterRows()
         return [&db, providedAt] {
             return ClosingAnswer([&] {
                 Transaction transaction(db);
-                const CaseClosing cases[] = {{kWriterCase, 1, QStringLiteral("05000001"), QString(), providedAt}};
+                const CaseClosing cases[] = {{kWriterCase, 1, QStringLiteral("05000001"), QString(), providedAt, {}}};
                 size_t current = 0;
                 CloseBillingCases(db, cases, QDateTime(QDate(2024, 6, 14), QTime(11, 0)), true, current);
                 transaction.commit();
