@@ -11,6 +11,7 @@
 
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
+#include "data/domain/visit_writers.h"
 #include "prescriptions/dialogs/rehaverlauf_edit_dialog.h"
 #include "prescriptions/dialogs/simulverlauf_dialog.h"
 #include "prescriptions/editor/rezept_frame_2011.h"
@@ -153,10 +154,17 @@ void postVisit(benchmark::State& state, int kind, const QString& rezeptId)
     TFRAME_Rezept_DEFAULT* frame = openFrame(owner, kind, rezeptId);
     frame->LoadRezeptverlauf(QStringLiteral("1"), rezeptId);
     DbConnection& db = DbConnection::mainOrThrow();
+    // Through the program's delete, which takes the visit's month count and summary along.
     const auto removeVisit = [&db, &rezeptId] {
-        db.execute(
-            QStringLiteral("DELETE FROM tab_besuchsverlauf WHERE RKV_ID = '%1' AND Datum = '2025-06-10 17:00:00'")
-                .arg(rezeptId));
+        QStringList ids;
+        for (const QVariantList& row :
+             db.select(QStringLiteral("SELECT Verlauf_ID FROM tab_besuchsverlauf WHERE StandortID = 1 AND RKV_ID = ? "
+                                      "AND Datum = '2025-06-10 17:00:00'"),
+                       {rezeptId})
+                 .rows)
+            ids << QLatin1Char('\'') + row.value(0).toString() + QLatin1Char('\'');
+        if (!ids.isEmpty())
+            (void)DeleteVisits(ids.join(u','), 1, dvVerlaufIdList);
     };
     StatementFloor floor(state);
     for (auto _ : state) {
@@ -223,10 +231,7 @@ BENCHMARK(BM_KeyboardEntryOpen120)->Unit(benchmark::kMillisecond)->Iterations(20
 // visits go again after the save and after its statements ran alone.
 void BM_CalendarSave100(benchmark::State& state)
 {
-    DbConnection& db = DbConnection::mainOrThrow();
-    const auto removeVisits = [&db] {
-        db.execute(QStringLiteral("DELETE FROM tab_besuchsverlauf WHERE StandortID = 1 AND RKV_ID = 'RR00005002'"));
-    };
+    const auto removeVisits = [] { (void)DeleteVisits(QStringLiteral("RR00005002"), 1, dvRkvId); };
     StatementFloor floor(state);
     for (auto _ : state) {
         state.PauseTiming();

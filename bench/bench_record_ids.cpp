@@ -210,7 +210,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Keine Datenbank: %s\n", e.what());
         return 1;
     }
-    RunChosenBenchmarks();
+    const QStringList failed = RunChosenBenchmarks();
     benchmark::Shutdown();
+    if (!failed.isEmpty()) {
+        std::fprintf(stderr, "Benchmarks mit Fehler: %s\n", qPrintable(failed.join(QStringLiteral(", "))));
+        return 1;
+    }
     return 0;
 }

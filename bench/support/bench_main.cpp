@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <numeric>
 
 #include "data/core/db_connection.h"
+#include "data/domain/kept_state.h"
 #include "support/bench_database.h"
 #include "support/large_provider.h"
 #include "support/test_database.h"
@@ -60,12 +62,42 @@ public:
 private:
     std::unique_ptr<benchmark::BenchmarkReporter> m_display;
 };
+
+// Remembers the benchmarks that reported an error (a goal missed among them) for the exit code.
+class ErrorNotingReporter : public FloorRatioReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.error_occurred && !m_failed.contains(QString::fromStdString(run.benchmark_name())))
+                m_failed << QString::fromStdString(run.benchmark_name());
+        FloorRatioReporter::ReportRuns(runs);
+    }
+    const QStringList& failed() const { return m_failed; }
+
+private:
+    QStringList m_failed;
+};
+
+// What the check of kept values finds in the database of the main connection, unless the large
+// provider's own checks cover it; empty without a connection.
+QStringList keptDifferencesOfMain()
+{
+    DbConnection* db = DbConnection::main();
+    if (!db || !db->isOpen() || LargeProvider::StateTakenOf(db->params().database))
+        return {};
+    QStringList lines;
+    for (const KeptDifference& difference : KeptStateDifferences(*db))
+        lines << difference.text();
+    return lines;
+}
 } // namespace
 
-void RunChosenBenchmarks()
+QStringList RunChosenBenchmarks()
 {
-    FloorRatioReporter reporter;
+    ErrorNotingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    return reporter.failed();
 }
 
 int RunBenchmarks(int argc, char** argv, const std::function<void()>& setUp, const std::function<void()>& tearDown)
@@ -80,17 +112,42 @@ int RunBenchmarks(int argc, char** argv, const std::function<void()>& setUp, con
         std::fprintf(stderr, "Keine Datenbank: %s\n", e.what());
         return 1;
     }
-    RunChosenBenchmarks();
+    // A benchmark leaves the values kept beside their rows as it found them, in its own database
+    // as in the shared large provider.
+    QStringList keptBefore;
+    QStringList keptAfter;
+    QStringList failed;
+    try {
+        keptBefore = keptDifferencesOfMain();
+        failed = RunChosenBenchmarks();
+        keptAfter = keptDifferencesOfMain();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
     benchmark::Shutdown();
     tearDown();
-    // A benchmark leaves the shared large provider as it found it.
+    int code = 0;
+    if (!failed.isEmpty()) {
+        std::fprintf(stderr, "Benchmarks mit Fehler: %s\n", qPrintable(failed.join(QStringLiteral(", "))));
+        code = 1;
+    }
+    QStringList left;
+    for (const QString& line : keptAfter)
+        if (!keptBefore.contains(line))
+            left << line;
+    if (!left.isEmpty()) {
+        std::fprintf(stderr, "Gespeicherte Werte weichen nach den Benchmarks von ihren Zeilen ab:\n%s\n",
+                     qPrintable(left.join(u'\n')));
+        code = 1;
+    }
     try {
         LargeProvider::CheckStateAfterBenchmarks();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    return 0;
+    return code;
 }
 
 Floor::~Floor()

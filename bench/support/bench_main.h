@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -14,8 +15,9 @@
 int RunBenchmarks(int argc, char** argv, const std::function<void()>& setUp, const std::function<void()>& tearDown);
 
 // Runs the benchmarks the options chose (for a main of its own); a run with a floor shows its
-// ratio to it as the counter x_floor: its time (or mean, median) over floor_ms.
-void RunChosenBenchmarks();
+// ratio to it as the counter x_floor: its time (or mean, median) over floor_ms. Answers the names
+// of those that reported an error (a goal missed among them): the main then ends non-zero.
+QStringList RunChosenBenchmarks();
 
 // The floor of a benchmark: the bare work its figure cannot go below (the plain statements on the
 // same server, a std::sort of the same values), timed in the same run beside each iteration, so
