@@ -63,19 +63,29 @@ private:
     std::unique_ptr<benchmark::BenchmarkReporter> m_display;
 };
 
+// A run with a floor ended with an error since the last report: with the aggregates alone reported,
+// the failed repetition itself never reaches the reporter.
+bool g_errorSinceReport = false;
+
 // Remembers the benchmarks that reported an error (a goal missed among them) for the exit code.
 class ErrorNotingReporter : public FloorRatioReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            if (run.error_occurred && !m_failed.contains(QString::fromStdString(run.benchmark_name())))
-                m_failed << QString::fromStdString(run.benchmark_name());
+            if (run.error_occurred || g_errorSinceReport)
+                note(QString::fromStdString(run.run_name.str()));
+        g_errorSinceReport = false;
         FloorRatioReporter::ReportRuns(runs);
     }
     const QStringList& failed() const { return m_failed; }
 
 private:
+    void note(const QString& name)
+    {
+        if (!m_failed.contains(name))
+            m_failed << name;
+    }
     QStringList m_failed;
 };
 
@@ -117,17 +127,18 @@ int RunBenchmarks(int argc, char** argv, const std::function<void()>& setUp, con
     QStringList keptBefore;
     QStringList keptAfter;
     QStringList failed;
+    int code = 0;
     try {
         keptBefore = keptDifferencesOfMain();
         failed = RunChosenBenchmarks();
         keptAfter = keptDifferencesOfMain();
     } catch (const std::exception& e) {
+        // The tear-down still runs: the windows must go before the application does.
         std::fprintf(stderr, "%s\n", e.what());
-        return 1;
+        code = 1;
     }
     benchmark::Shutdown();
     tearDown();
-    int code = 0;
     if (!failed.isEmpty()) {
         std::fprintf(stderr, "Benchmarks mit Fehler: %s\n", qPrintable(failed.join(QStringLiteral(", "))));
         code = 1;
@@ -152,6 +163,8 @@ int RunBenchmarks(int argc, char** argv, const std::function<void()>& setUp, con
 
 Floor::~Floor()
 {
+    if (m_state.error_occurred())
+        g_errorSinceReport = true;
     if (m_reported || m_ms.empty())
         return;
     m_state.counters[FloorCounter] = std::accumulate(m_ms.begin(), m_ms.end(), 0.0) / static_cast<double>(m_ms.size());
@@ -171,16 +184,17 @@ void Floor::measure(const std::function<void()>& bare, const std::function<void(
     m_state.ResumeTiming();
 }
 
-void Floor::reportAgainstMedian(double figureMs)
+double Floor::reportAgainstMedian(double figureMs)
 {
     if (m_ms.empty())
-        return;
+        return 0;
     std::vector<double> sorted = m_ms;
     std::sort(sorted.begin(), sorted.end());
     const double median = sorted[sorted.size() / 2];
     m_state.counters[FloorCounter] = median;
     m_state.counters[RatioCounter] = figureMs / median;
     m_reported = true;
+    return figureMs / median;
 }
 
 namespace {

@@ -33,9 +33,13 @@ public:
     // take back what the bare work wrote).
     void measure(const std::function<void()>& bare, const std::function<void()>& after = {});
 
+    // A floor timed elsewhere (by workstation processes), in milliseconds.
+    void note(double ms) { m_ms.push_back(ms); }
+
     // For a figure that is the median of the iterations (a counter of the benchmark's own, not
-    // its time): floor_ms becomes the median of the floor, and x_floor the ratio of both medians.
-    void reportAgainstMedian(double figureMs);
+    // its time): floor_ms becomes the median of the floor, and x_floor the ratio of both medians,
+    // which it answers (0 without a floor).
+    double reportAgainstMedian(double figureMs);
 
 private:
     benchmark::State& m_state;
