@@ -293,11 +293,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Keine Datenbank: %s\n", e.what());
         return 1;
     }
-    const QStringList failed = RunChosenBenchmarks();
-    benchmark::Shutdown();
-    if (!failed.isEmpty()) {
-        std::fprintf(stderr, "Benchmarks mit Fehler: %s\n", qPrintable(failed.join(QStringLiteral(", "))));
-        return 1;
+    int code = 1;
+    try {
+        code = RunChosenBenchmarks(db.get());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
     }
-    return 0;
+    benchmark::Shutdown();
+    return code;
 }

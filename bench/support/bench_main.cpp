@@ -1,6 +1,7 @@
 #include "support/bench_main.h"
 
 #include <QApplication>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -89,12 +90,10 @@ private:
     QStringList m_failed;
 };
 
-// What the check of kept values finds in the database of the main connection, unless the large
-// provider's own checks cover it; empty without a connection.
-QStringList keptDifferencesOfMain()
+// What the check of kept values finds in the database; empty without one.
+QStringList keptDifferences(DbConnection* db)
 {
-    DbConnection* db = DbConnection::main();
-    if (!db || !db->isOpen() || LargeProvider::StateTakenOf(db->params().database))
+    if (!db || !db->isOpen())
         return {};
     QStringList lines;
     for (const KeptDifference& difference : KeptStateDifferences(*db))
@@ -103,11 +102,28 @@ QStringList keptDifferencesOfMain()
 }
 } // namespace
 
-QStringList RunChosenBenchmarks()
+int RunChosenBenchmarks(DbConnection* checked)
 {
+    // A benchmark leaves the values kept beside their rows as it found them.
+    const QStringList before = keptDifferences(checked);
+    const QSet<QString> keptBefore(before.begin(), before.end());
     ErrorNotingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    return reporter.failed();
+    int code = 0;
+    if (!reporter.failed().isEmpty()) {
+        std::fprintf(stderr, "Benchmarks mit Fehler: %s\n", qPrintable(reporter.failed().join(QStringLiteral(", "))));
+        code = 1;
+    }
+    QStringList left;
+    for (const QString& line : keptDifferences(checked))
+        if (!keptBefore.contains(line))
+            left << line;
+    if (!left.isEmpty()) {
+        std::fprintf(stderr, "Gespeicherte Werte weichen nach den Benchmarks von ihren Zeilen ab:\n%s\n",
+                     qPrintable(left.join(u'\n')));
+        code = 1;
+    }
+    return code;
 }
 
 int RunBenchmarks(int argc, char** argv, const std::function<void()>& setUp, const std::function<void()>& tearDown)
@@ -122,16 +138,13 @@ int RunBenchmarks(int argc, char** argv, const std::function<void()>& setUp, con
         std::fprintf(stderr, "Keine Datenbank: %s\n", e.what());
         return 1;
     }
-    // A benchmark leaves the values kept beside their rows as it found them, in its own database
-    // as in the shared large provider.
-    QStringList keptBefore;
-    QStringList keptAfter;
-    QStringList failed;
+    // The shared large provider has checks of its own, which cover its kept values.
+    DbConnection* checked = DbConnection::main();
+    if (checked && LargeProvider::StateTakenOf(checked->params().database))
+        checked = nullptr;
     int code = 0;
     try {
-        keptBefore = keptDifferencesOfMain();
-        failed = RunChosenBenchmarks();
-        keptAfter = keptDifferencesOfMain();
+        code = RunChosenBenchmarks(checked);
     } catch (const std::exception& e) {
         // The tear-down still runs: the windows must go before the application does.
         std::fprintf(stderr, "%s\n", e.what());
@@ -139,19 +152,6 @@ int RunBenchmarks(int argc, char** argv, const std::function<void()>& setUp, con
     }
     benchmark::Shutdown();
     tearDown();
-    if (!failed.isEmpty()) {
-        std::fprintf(stderr, "Benchmarks mit Fehler: %s\n", qPrintable(failed.join(QStringLiteral(", "))));
-        code = 1;
-    }
-    QStringList left;
-    for (const QString& line : keptAfter)
-        if (!keptBefore.contains(line))
-            left << line;
-    if (!left.isEmpty()) {
-        std::fprintf(stderr, "Gespeicherte Werte weichen nach den Benchmarks von ihren Zeilen ab:\n%s\n",
-                     qPrintable(left.join(u'\n')));
-        code = 1;
-    }
     try {
         LargeProvider::CheckStateAfterBenchmarks();
     } catch (const std::exception& e) {

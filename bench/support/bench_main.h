@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <QStringList>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -9,15 +8,19 @@
 #include <memory>
 #include <vector>
 
+class DbConnection;
+
 // The main of a benchmark: an offscreen Qt application (unless QT_QPA_PLATFORM says otherwise),
 // Google Benchmark's options, the set-up (a failure ends the run with its message), the
 // benchmarks and the tear-down.
 int RunBenchmarks(int argc, char** argv, const std::function<void()>& setUp, const std::function<void()>& tearDown);
 
 // Runs the benchmarks the options chose (for a main of its own); a run with a floor shows its
-// ratio to it as the counter x_floor: its time (or mean, median) over floor_ms. Answers the names
-// of those that reported an error (a goal missed among them): the main then ends non-zero.
-QStringList RunChosenBenchmarks();
+// ratio to it as the counter x_floor: its time (or mean, median) over floor_ms. Answers 1 when one
+// of them reported an error (a goal missed among them) or when the check of kept values finds a
+// difference in the database of `checked` after them that it did not find before (both printed),
+// otherwise 0.
+int RunChosenBenchmarks(DbConnection* checked);
 
 // The floor of a benchmark: the bare work its figure cannot go below (the plain statements on the
 // same server, a std::sort of the same values), timed in the same run beside each iteration, so
@@ -65,7 +68,6 @@ private:
     double m_longestMs = 0;
 };
 
-class DbConnection;
 class QString;
 
 // The main of a benchmark on a generated database of its own (EnsureBenchDatabase): opens it as
