@@ -119,21 +119,20 @@ private:
     }
 };
 
-// Each reports the nanoseconds of every id it drew.
-const bool g_drawVisitIds = RegisterWorkstationRole("draw-visit-ids", [](const WorkstationContext& context) {
-    Workstation w(context.index);
-    context.ready();
-    for (int i = 0; i < IdsPerWorkstation; ++i)
-        context.report(QString::number(w.saveVisit()));
-    return 0;
-});
-const bool g_drawBareVisitIds = RegisterWorkstationRole("draw-bare-visit-ids", [](const WorkstationContext& context) {
-    Workstation w(context.index);
-    context.ready();
-    for (int i = 0; i < IdsPerWorkstation; ++i)
-        context.report(QString::number(w.saveVisitWithBareId()));
-    return 0;
-});
+// A workstation that saves its visits one way; it reports the nanoseconds of every id it drew.
+WorkstationRole savingVisits(qint64 (Workstation::*save)())
+{
+    return [save](const WorkstationContext& context) {
+        Workstation w(context.index);
+        context.ready();
+        for (int i = 0; i < IdsPerWorkstation; ++i)
+            context.report(QString::number((w.*save)()));
+        return 0;
+    };
+}
+const bool g_drawVisitIds = RegisterWorkstationRole("draw-visit-ids", savingVisits(&Workstation::saveVisit));
+const bool g_drawBareVisitIds =
+    RegisterWorkstationRole("draw-bare-visit-ids", savingVisits(&Workstation::saveVisitWithBareId));
 
 void fill(DbConnection& db, const QString& table, int count, const QString& insert)
 {
