@@ -5,12 +5,16 @@
 // (support/plain_query.h). Needs the server of scripts/db-server (see docs/performance.md).
 #include <QApplication>
 #include <QCheckBox>
+#include <QStringList>
 
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <string>
 
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
+#include "data/domain/kept_state.h"
+#include "data/domain/visit_writers.h"
 #include "prescriptions/dialogs/rehaverlauf_edit_dialog.h"
 #include "prescriptions/dialogs/simulverlauf_dialog.h"
 #include "prescriptions/editor/rezept_frame_2011.h"
@@ -18,6 +22,7 @@
 #include "prescriptions/prescriptions_test_support.h"
 #include "support/bench_database.h"
 #include "support/bench_main.h"
+#include "support/large_provider.h"
 #include "support/plain_query.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
@@ -25,7 +30,7 @@
 namespace {
 
 const QString Database = QStringLiteral("movanta_bench_prescriptions");
-constexpr int Version = 2; // a changed generator makes new rows
+constexpr int Version = 3; // a changed generator makes new rows
 constexpr int Customers = 5000;
 constexpr int Visits = 500000;    // at location 1
 constexpr int TargetVisits = 120; // of RR00000001 and of FR00005001
@@ -103,6 +108,9 @@ void fill(DbConnection& db)
                     });
     db.execute(QStringLiteral("INSERT INTO tab_rezepte_ar (Rezept_ID, Standort_ID, AR_Bis, Stufe, AR_Datum) VALUES "
                               "('RR00000001', 1, '2024-06-30', 'TA', '2024-07-02 09:00:00')"));
+    // The values the program keeps beside these rows (summaries, month counts), as its writers
+    // would have left them: a post then takes the path it takes at a provider.
+    RepairKeptState(db);
 }
 
 std::unique_ptr<TestMainWindow> setUp()
@@ -144,20 +152,41 @@ void BM_AttendanceList120(benchmark::State& state)
 }
 BENCHMARK(BM_AttendanceList120)->Unit(benchmark::kMillisecond)->Iterations(30);
 
-// Posting one new visit: the rules, then the visit writer's numbering lock and insert. The
-// reload of the list and the functional-training recount that follow are not part of it. The
-// visit goes again after the post and after its statements ran alone.
-void postVisit(benchmark::State& state, int kind, const QString& rezeptId)
+// Takes back the visits of the record through the program's delete, which counts them off their
+// months and refreshes the summary, then drops the month rows that left at zero: the record is
+// as the generator made it, and the statements run again alone find the rows as the work did.
+void takeBackVisits(const QString& rkvId, const QString& where = {})
+{
+    DbConnection& db = DbConnection::mainOrThrow();
+    if (where.isEmpty()) {
+        (void)DeleteVisits(rkvId, 1, dvRkvId);
+    } else {
+        QStringList ids;
+        for (const QVariantList& row :
+             db.select(QStringLiteral("SELECT Verlauf_ID FROM tab_besuchsverlauf WHERE StandortID = 1 AND RKV_ID = ? "
+                                      "AND ") +
+                           where,
+                       {rkvId})
+                 .rows)
+            ids << QLatin1Char('\'') + row.value(0).toString() + QLatin1Char('\'');
+        if (!ids.isEmpty())
+            (void)DeleteVisits(ids.join(u','), 1, dvVerlaufIdList);
+    }
+    LargeProvider::DropEmptyVisitMonths(db, {rkvId});
+}
+
+// Posting one new visit: the rules, then the visit writer: the numbering lock, the transaction
+// with the insert, the summary (which counts the month along where its row is there) and the
+// month's row, the commit, the release. The reload of the list and the functional-training
+// recount that follow are not part of it. The visit goes again after the post and after its
+// statements ran alone, and with it its month's row: every post is the first of its month, the
+// one with the most statements. Above `goal` statements the benchmark fails.
+void postVisit(benchmark::State& state, int kind, const QString& rezeptId, int goal)
 {
     TestCardOwner owner(QStringLiteral("KN00000001"), 1);
     TFRAME_Rezept_DEFAULT* frame = openFrame(owner, kind, rezeptId);
     frame->LoadRezeptverlauf(QStringLiteral("1"), rezeptId);
-    DbConnection& db = DbConnection::mainOrThrow();
-    const auto removeVisit = [&db, &rezeptId] {
-        db.execute(
-            QStringLiteral("DELETE FROM tab_besuchsverlauf WHERE RKV_ID = '%1' AND Datum = '2025-06-10 17:00:00'")
-                .arg(rezeptId));
-    };
+    const auto removeVisit = [&rezeptId] { takeBackVisits(rezeptId, QStringLiteral("Datum = '2025-06-10 17:00:00'")); };
     StatementFloor floor(state);
     for (auto _ : state) {
         state.PauseTiming();
@@ -178,17 +207,24 @@ void postVisit(benchmark::State& state, int kind, const QString& rezeptId)
         floor.measure(removeVisit);
     }
     state.counters["statements"] = floor.statements();
+    if (floor.statements() > goal)
+        state.SkipWithError(("mehr Anweisungen für einen Besuch als erlaubt: " + std::to_string(floor.statements()) +
+                             " statt höchstens " + std::to_string(goal))
+                                .c_str());
 }
 
 void BM_VisitPostRehasport(benchmark::State& state)
 {
-    postVisit(state, 1, QStringLiteral("RR00000001"));
+    // The numbering lock and its release, the transaction and its commit, the summary, the
+    // insert, the month's row.
+    postVisit(state, 1, QStringLiteral("RR00000001"), 7);
 }
 BENCHMARK(BM_VisitPostRehasport)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_VisitPostFunktionstraining(benchmark::State& state)
 {
-    postVisit(state, 2, QStringLiteral("FR00005001"));
+    // The same and the rules' read of the units left.
+    postVisit(state, 2, QStringLiteral("FR00005001"), 8);
 }
 BENCHMARK(BM_VisitPostFunktionstraining)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -223,10 +259,7 @@ BENCHMARK(BM_KeyboardEntryOpen120)->Unit(benchmark::kMillisecond)->Iterations(20
 // visits go again after the save and after its statements ran alone.
 void BM_CalendarSave100(benchmark::State& state)
 {
-    DbConnection& db = DbConnection::mainOrThrow();
-    const auto removeVisits = [&db] {
-        db.execute(QStringLiteral("DELETE FROM tab_besuchsverlauf WHERE StandortID = 1 AND RKV_ID = 'RR00005002'"));
-    };
+    const auto removeVisits = [] { takeBackVisits(QStringLiteral("RR00005002")); };
     StatementFloor floor(state);
     for (auto _ : state) {
         state.PauseTiming();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/core/db_connection.h"
+#include "data/core/server_lock.h"
 #include "data/session/helper_class.h"
 #include "data/session/main_data_module.h"
 #include "data/session/record_id_rules.h"
@@ -24,6 +25,10 @@ constexpr int VisitCount = 1000000;
 constexpr int CustomerCount = 22000;
 constexpr int Workstations = 8;
 constexpr int IdsPerWorkstation = 50;
+// The median id of eight workstations at once over the bare id drawn by the same eight inside the
+// same numbering lock: both wait behind the same queue, so the ratio follows the work done while
+// holding the lock (docs/performance.md).
+constexpr double EightAtOnceGoal = 4.0;
 const QString Database = QStringLiteral("movanta_bench_record_ids");
 
 QString S_(const char* text)
@@ -46,15 +51,20 @@ struct Workstation {
 
     // The floor of a new id: the greatest key of the location (one look-up in the index) and the
     // reservation written, without the numbering lock and the checks around them; answers the id.
-    QString bareId(const QString& table, const QString& prefix)
+    // With others drawing at the same time the same statement reads the greatest reservation too:
+    // an id reserved whose row is not yet written must not be given again.
+    QString bareId(const QString& table, const QString& prefix, bool othersDraw = false)
     {
         const IdRule* rule = FindIdRule(table, prefix);
         DbConnection& db = dm.connection();
-        const QString top =
-            db.scalar(S_("SELECT MAX(%1) FROM %2 WHERE %3=1")
-                          .arg(QLatin1String(rule->keyColumn), table, QLatin1String(rule->locationColumn)))
-                .toString();
-        const QString id = prefix + QString::number(top.right(8).toLongLong() + 1).rightJustified(8, u'0');
+        QString top = S_("(SELECT RIGHT(MAX(%1), 8) FROM %2 WHERE %3=1)")
+                          .arg(QLatin1String(rule->keyColumn), table, QLatin1String(rule->locationColumn));
+        if (othersDraw)
+            top = S_("GREATEST(%1, IFNULL((SELECT MAX(RIGHT(ID_in_Tabellen, 8)) FROM systab_sperrtabelle WHERE "
+                     "StandortID=1 AND Tabellennamen='%2'), '00000000'))")
+                      .arg(top, table);
+        const qint64 last = db.scalar(S_("SELECT ") + top).toLongLong();
+        const QString id = prefix + QString::number(last + 1).rightJustified(8, u'0');
         db.execute(S_("INSERT INTO systab_sperrtabelle (Benutzer_ID, Tabellennamen, ID_in_Tabellen, StandortID) "
                       "VALUES (?, ?, ?, 1)"),
                    {user, table, id});
@@ -74,23 +84,55 @@ struct Workstation {
         timer.start();
         const QString id = helper.NextRecordId(S_("tab_besuchsverlauf"), S_("BV"), 0, user);
         const qint64 ns = timer.nsecsElapsed();
-        dm.connection().execute(S_("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum) "
-                                   "VALUES (?, 1, 'RR00000001', NOW())"),
-                                {id});
+        saveRow(id);
         if (!helper.UnlockRecord(S_("tab_besuchsverlauf"), id, false, user))
             throw DataError(S_("Freigabe fehlgeschlagen: ") + id);
         return ns;
     }
+
+    // The same with the bare id drawn inside the numbering lock of the location: what a new id
+    // cannot go below while the others queue for that lock too.
+    qint64 saveVisitWithBareId()
+    {
+        const QString table = S_("tab_besuchsverlauf");
+        QElapsedTimer timer;
+        timer.start();
+        QString id;
+        {
+            const ServerLock lock(dm.connection(), NumberingLockName(table, 1), kNumberingLockSeconds);
+            if (!lock.acquired())
+                throw DataError(S_("Die Nummernvergabe ist belegt."));
+            id = bareId(table, S_("BV"), true);
+        }
+        const qint64 ns = timer.nsecsElapsed();
+        saveRow(id);
+        releaseBareId(table, id);
+        return ns;
+    }
+
+private:
+    void saveRow(const QString& id)
+    {
+        dm.connection().execute(S_("INSERT INTO tab_besuchsverlauf (Verlauf_ID, StandortID, RKV_ID, Datum) "
+                                   "VALUES (?, 1, 'RR00000001', NOW())"),
+                                {id});
+    }
 };
 
-// Reports the nanoseconds of every id it drew.
-const bool g_drawVisitIds = RegisterWorkstationRole("draw-visit-ids", [](const WorkstationContext& context) {
-    Workstation w(context.index);
-    context.ready();
-    for (int i = 0; i < IdsPerWorkstation; ++i)
-        context.report(QString::number(w.saveVisit()));
-    return 0;
-});
+// A workstation that saves its visits one way; it reports the nanoseconds of every id it drew.
+WorkstationRole savingVisits(qint64 (Workstation::*save)())
+{
+    return [save](const WorkstationContext& context) {
+        Workstation w(context.index);
+        context.ready();
+        for (int i = 0; i < IdsPerWorkstation; ++i)
+            context.report(QString::number((w.*save)()));
+        return 0;
+    };
+}
+const bool g_drawVisitIds = RegisterWorkstationRole("draw-visit-ids", savingVisits(&Workstation::saveVisit));
+const bool g_drawBareVisitIds =
+    RegisterWorkstationRole("draw-bare-visit-ids", savingVisits(&Workstation::saveVisitWithBareId));
 
 void fill(DbConnection& db, const QString& table, int count, const QString& insert)
 {
@@ -157,40 +199,80 @@ void BM_NextCustomerId(benchmark::State& state)
 }
 BENCHMARK(BM_NextCustomerId)->Unit(benchmark::kMillisecond)->Iterations(200);
 
+// Eight workstations at once in the role; adds the milliseconds of every id drawn to `ms` and
+// answers what went wrong (empty when every id came).
+QString drawAtOnce(const char* role, std::vector<double>& ms)
+{
+    const std::vector<WorkstationRun> runs = RunWorkstationProcesses(S_(role), Workstations);
+    const QString failed = FailedWorkstations(runs);
+    if (!failed.isEmpty())
+        return failed;
+    const QStringList lines = ReportedLines(runs);
+    if (lines.size() != Workstations * IdsPerWorkstation)
+        return S_("%1 Nummern statt %2").arg(lines.size()).arg(Workstations * IdsPerWorkstation);
+    for (const QString& line : lines)
+        ms.push_back(line.toDouble() / 1e6);
+    return {};
+}
+
+double percentile(std::vector<double> values, int percent)
+{
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, values.size() * static_cast<size_t>(percent) / 100)];
+}
+
 // Eight processes save visits at the same moment; the figure is the time of one id as each
-// workstation sees it (waiting for the others included): median and 95th percentile. The floor
-// is the median of as many bare ids of one workstation alone, drawn right after.
+// workstation sees it (waiting for the others included): median and 95th percentile over all
+// iterations. The floor is the same eight drawing bare ids inside the same numbering lock, right
+// before: they queue as the program does, so the ratio is what the program adds beyond the
+// queue, and the load of the machine hits both. alone_ms: the median bare id of one workstation
+// alone.
 void BM_EightWorkstationsAtOnce(benchmark::State& state)
 {
     Workstation alone(Workstations);
     const QString table = S_("tab_besuchsverlauf");
+    Floor floor(state);
+    std::vector<double> figure;
+    std::vector<double> queued;
+    std::vector<double> single;
     for (auto _ : state) {
-        const std::vector<WorkstationRun> runs = RunWorkstationProcesses(S_("draw-visit-ids"), Workstations);
         state.PauseTiming();
-        const QString failed = FailedWorkstations(runs);
+        QString failed = drawAtOnce("draw-bare-visit-ids", queued);
+        removeNewVisits(*g_db);
+        state.ResumeTiming();
+        if (failed.isEmpty())
+            failed = drawAtOnce("draw-visit-ids", figure);
+        state.PauseTiming();
+        removeNewVisits(*g_db);
+        for (int i = 0; i < IdsPerWorkstation && failed.isEmpty(); ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            const QString bare = alone.bareId(table, S_("BV"));
+            single.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+            alone.releaseBareId(table, bare);
+        }
+        state.ResumeTiming();
         if (!failed.isEmpty()) {
             state.SkipWithError(qPrintable(failed));
             break;
         }
-        std::vector<double> ms;
-        for (const QString& line : ReportedLines(runs))
-            ms.push_back(line.toDouble() / 1e6);
-        std::sort(ms.begin(), ms.end());
-        if (ms.size() != static_cast<size_t>(Workstations * IdsPerWorkstation)) {
-            state.SkipWithError("missing ids");
-            break;
-        }
-        state.counters["median_ms"] = ms[ms.size() / 2];
-        state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
-        state.counters["max_ms"] = ms.back();
-        removeNewVisits(*g_db);
-        state.ResumeTiming();
-        Floor floor(state);
-        QString bare;
-        for (int i = 0; i < IdsPerWorkstation; ++i)
-            floor.measure([&] { bare = alone.bareId(table, S_("BV")); }, [&] { alone.releaseBareId(table, bare); });
-        floor.reportAgainstMedian(ms[ms.size() / 2]);
     }
+    if (state.error_occurred() || figure.empty())
+        return;
+    for (const double ms : queued)
+        floor.note(ms);
+    const double ratio = floor.reportAgainstMedian(percentile(figure, 50));
+    state.counters["median_ms"] = percentile(figure, 50);
+    state.counters["p95_ms"] = percentile(figure, 95);
+    state.counters["max_ms"] = percentile(figure, 100);
+    state.counters["floor_p95_ms"] = percentile(queued, 95);
+    state.counters["alone_ms"] = percentile(single, 50);
+    if (ratio > EightAtOnceGoal)
+        state.SkipWithError(
+            qPrintable(S_("Eine Nummer dauert bei acht Arbeitsplätzen zugleich das %1-fache der bloßen Nummer "
+                          "unter derselben Sperre, erlaubt ist das %2-fache")
+                           .arg(QString::number(ratio, 'f', 1).replace(u'.', u','),
+                                QString::number(EightAtOnceGoal, 'f', 1).replace(u'.', u','))));
 }
 BENCHMARK(BM_EightWorkstationsAtOnce)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
@@ -210,7 +292,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Keine Datenbank: %s\n", e.what());
         return 1;
     }
-    RunChosenBenchmarks();
+    int code = 1;
+    try {
+        code = RunChosenBenchmarks(db.get());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
     benchmark::Shutdown();
-    return 0;
+    return code;
 }

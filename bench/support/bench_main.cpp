@@ -1,7 +1,9 @@
 #include "support/bench_main.h"
 
 #include <QApplication>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <numeric>
 
 #include "data/core/db_connection.h"
+#include "data/domain/kept_state.h"
 #include "support/bench_database.h"
 #include "support/large_provider.h"
 #include "support/test_database.h"
@@ -60,12 +63,67 @@ public:
 private:
     std::unique_ptr<benchmark::BenchmarkReporter> m_display;
 };
+
+// A run with a floor ended with an error since the last report: with the aggregates alone reported,
+// the failed repetition itself never reaches the reporter.
+bool g_errorSinceReport = false;
+
+// Remembers the benchmarks that reported an error (a goal missed among them) for the exit code.
+class ErrorNotingReporter : public FloorRatioReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.error_occurred || g_errorSinceReport)
+                note(QString::fromStdString(run.run_name.str()));
+        g_errorSinceReport = false;
+        FloorRatioReporter::ReportRuns(runs);
+    }
+    const QStringList& failed() const { return m_failed; }
+
+private:
+    void note(const QString& name)
+    {
+        if (!m_failed.contains(name))
+            m_failed << name;
+    }
+    QStringList m_failed;
+};
+
+// What the check of kept values finds in the database; empty without one.
+QStringList keptDifferences(DbConnection* db)
+{
+    if (!db || !db->isOpen())
+        return {};
+    QStringList lines;
+    for (const KeptDifference& difference : KeptStateDifferences(*db))
+        lines << difference.text();
+    return lines;
+}
 } // namespace
 
-void RunChosenBenchmarks()
+int RunChosenBenchmarks(DbConnection* checked)
 {
-    FloorRatioReporter reporter;
+    // A benchmark leaves the values kept beside their rows as it found them.
+    const QStringList before = keptDifferences(checked);
+    const QSet<QString> keptBefore(before.begin(), before.end());
+    ErrorNotingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    int code = 0;
+    if (!reporter.failed().isEmpty()) {
+        std::fprintf(stderr, "Benchmarks mit Fehler: %s\n", qPrintable(reporter.failed().join(QStringLiteral(", "))));
+        code = 1;
+    }
+    QStringList left;
+    for (const QString& line : keptDifferences(checked))
+        if (!keptBefore.contains(line))
+            left << line;
+    if (!left.isEmpty()) {
+        std::fprintf(stderr, "Gespeicherte Werte weichen nach den Benchmarks von ihren Zeilen ab:\n%s\n",
+                     qPrintable(left.join(u'\n')));
+        code = 1;
+    }
+    return code;
 }
 
 int RunBenchmarks(int argc, char** argv, const std::function<void()>& setUp, const std::function<void()>& tearDown)
@@ -80,21 +138,33 @@ int RunBenchmarks(int argc, char** argv, const std::function<void()>& setUp, con
         std::fprintf(stderr, "Keine Datenbank: %s\n", e.what());
         return 1;
     }
-    RunChosenBenchmarks();
+    // The shared large provider has checks of its own, which cover its kept values.
+    DbConnection* checked = DbConnection::main();
+    if (checked && LargeProvider::StateTakenOf(checked->params().database))
+        checked = nullptr;
+    int code = 0;
+    try {
+        code = RunChosenBenchmarks(checked);
+    } catch (const std::exception& e) {
+        // The tear-down still runs: the windows must go before the application does.
+        std::fprintf(stderr, "%s\n", e.what());
+        code = 1;
+    }
     benchmark::Shutdown();
     tearDown();
-    // A benchmark leaves the shared large provider as it found it.
     try {
         LargeProvider::CheckStateAfterBenchmarks();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    return 0;
+    return code;
 }
 
 Floor::~Floor()
 {
+    if (m_state.error_occurred())
+        g_errorSinceReport = true;
     if (m_reported || m_ms.empty())
         return;
     m_state.counters[FloorCounter] = std::accumulate(m_ms.begin(), m_ms.end(), 0.0) / static_cast<double>(m_ms.size());
@@ -114,16 +184,17 @@ void Floor::measure(const std::function<void()>& bare, const std::function<void(
     m_state.ResumeTiming();
 }
 
-void Floor::reportAgainstMedian(double figureMs)
+double Floor::reportAgainstMedian(double figureMs)
 {
     if (m_ms.empty())
-        return;
+        return 0;
     std::vector<double> sorted = m_ms;
     std::sort(sorted.begin(), sorted.end());
     const double median = sorted[sorted.size() / 2];
     m_state.counters[FloorCounter] = median;
     m_state.counters[RatioCounter] = figureMs / median;
     m_reported = true;
+    return figureMs / median;
 }
 
 namespace {

@@ -8,14 +8,19 @@
 #include <memory>
 #include <vector>
 
+class DbConnection;
+
 // The main of a benchmark: an offscreen Qt application (unless QT_QPA_PLATFORM says otherwise),
 // Google Benchmark's options, the set-up (a failure ends the run with its message), the
 // benchmarks and the tear-down.
 int RunBenchmarks(int argc, char** argv, const std::function<void()>& setUp, const std::function<void()>& tearDown);
 
 // Runs the benchmarks the options chose (for a main of its own); a run with a floor shows its
-// ratio to it as the counter x_floor: its time (or mean, median) over floor_ms.
-void RunChosenBenchmarks();
+// ratio to it as the counter x_floor: its time (or mean, median) over floor_ms. Answers 1 when one
+// of them reported an error (a goal missed among them) or when the check of kept values finds a
+// difference in the database of `checked` after them that it did not find before (both printed),
+// otherwise 0.
+int RunChosenBenchmarks(DbConnection* checked);
 
 // The floor of a benchmark: the bare work its figure cannot go below (the plain statements on the
 // same server, a std::sort of the same values), timed in the same run beside each iteration, so
@@ -31,9 +36,13 @@ public:
     // take back what the bare work wrote).
     void measure(const std::function<void()>& bare, const std::function<void()>& after = {});
 
+    // A floor timed elsewhere (by workstation processes), in milliseconds.
+    void note(double ms) { m_ms.push_back(ms); }
+
     // For a figure that is the median of the iterations (a counter of the benchmark's own, not
-    // its time): floor_ms becomes the median of the floor, and x_floor the ratio of both medians.
-    void reportAgainstMedian(double figureMs);
+    // its time): floor_ms becomes the median of the floor, and x_floor the ratio of both medians,
+    // which it answers (0 without a floor).
+    double reportAgainstMedian(double figureMs);
 
 private:
     benchmark::State& m_state;
@@ -59,7 +68,6 @@ private:
     double m_longestMs = 0;
 };
 
-class DbConnection;
 class QString;
 
 // The main of a benchmark on a generated database of its own (EnsureBenchDatabase): opens it as

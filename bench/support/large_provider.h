@@ -71,6 +71,8 @@ void ResetContractTerms(DbConnection& db);
 // Each throws DataError naming what differs.
 void TakeStateBeforeBenchmarks(const QString& database);
 void CheckStateAfterBenchmarks();
+// The provider's state was taken for the database: its checks cover it.
+bool StateTakenOf(const QString& database);
 
 // Global values (systab_global_values) of the names as the provider has them, to put back after a
 // benchmark set or drew them: values found are written back into their rows, rows the benchmark

@@ -150,6 +150,11 @@ void DropEmptyVisitMonths(DbConnection& db, const QStringList& records)
                binds);
 }
 
+bool StateTakenOf(const QString& database)
+{
+    return !g_database.isEmpty() && g_database == database;
+}
+
 void CheckStateAfterBenchmarks()
 {
     if (g_database.isEmpty())
