@@ -544,6 +544,29 @@ TEST_F(ReportBounds, AStoredDefinitionPastItsBytesIsNotFetched)
     EXPECT_TRUE(output.previews.empty());
 }
 
+// Objects on the clipboard past the bytes a definition may have are refused by their size: their
+// text is not decoded first (a clipboard of 100 MB once cost the paste another 200 MB).
+TEST_F(ReportBounds, AClipboardPastTheBytesOfADefinitionIsNotDecoded)
+{
+    PresetDialogs dialogs;
+    StubReportFrame frame;
+    ZorvDevReport designed;
+    designed.Frame = &frame;
+    designed.IsNewReport = true;
+    designed.Source = ZorvDevReport::SourceNew;
+    ReportDesignerDialog designer(designed);
+    designer.scene().selectBand(S("MasterData1"));
+    auto* mime = new QMimeData;
+    mime->setData(S("application/x-movanta-report-objects"),
+                  SimpleDefinition(QString(100 * 1024 * 1024, u' ')).toUtf8());
+    QApplication::clipboard()->setMimeData(mime);
+    const EntryResult result = throughEntry(dialogs, [&] { designer.action(S("Action_Einfuegen"))->trigger(); });
+    EXPECT_LT(result.grownKb, (kSanitizedBounds ? 1024L : 50L) * 1024);
+    EXPECT_EQ(result.shown, std::vector<QString>({S("Die Objekte der Zwischenablage können nicht eingefügt werden.\n"
+                                                    "Die Reportdefinition wird nicht gelesen: größer als 32 MB.")}));
+    EXPECT_EQ(designer.model().undoStack().count(), 0);
+}
+
 // A lack of memory while the designer loads or pastes a definition within its bounds ends with a
 // German message, not the program: the designer's load once let the failed allocation end it.
 TEST_F(ReportBounds, TheDesignerWithoutMemoryEndsWithAMessage)
