@@ -26,6 +26,30 @@ void writeLength(QByteArray& out, qsizetype at, quint32 length)
     out[at + 3] = char(length);
 }
 
+// The types of Qt's own that go over as they are (a text list is read text by text).
+bool PassesAsItIs(int type)
+{
+    switch (type) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::QChar:
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::QStringList:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Far deeper than a script's values nest, far shallower than would exhaust the reader's stack.
 constexpr int PortableDepthLimit = 64;
 
@@ -102,27 +126,15 @@ private:
             out = std::move(l);
             break;
         }
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::QChar:
-        case QMetaType::QString:
-        case QMetaType::QByteArray:
-        case QMetaType::QDate:
-        case QMetaType::QTime:
-        case QMetaType::QDateTime: {
+        default: {
+            if (!PassesAsItIs(static_cast<int>(type)))
+                return false;
             const QMetaType meta(static_cast<int>(type));
             out = QVariant(meta);
             if (!meta.load(m_s, out.data()))
                 return false;
             break;
         }
-        default:
-            return false;
         }
         if (isNull)
             out = QVariant(out.metaType());
@@ -192,25 +204,12 @@ ScriptFrameRead TakeScriptFrame(QByteArray& buffer, ScriptFrame& frame)
 
 QVariant PortableScriptValue(const QVariant& value)
 {
+    if (PassesAsItIs(value.typeId()))
+        return value;
     switch (value.typeId()) {
     case QMetaType::UnknownType:
     case QMetaType::Nullptr:
         return {};
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::QChar:
-    case QMetaType::QString:
-    case QMetaType::QByteArray:
-    case QMetaType::QStringList:
-    case QMetaType::QDate:
-    case QMetaType::QTime:
-    case QMetaType::QDateTime:
-        return value;
     case QMetaType::QVariantList: {
         QVariantList list = value.toList();
         for (QVariant& v : list)

@@ -423,6 +423,14 @@ struct EntryResult {
     std::vector<QString> shown;
 };
 
+// A new report of the frame, as "Neuen Report erstellen" hands it to the designer.
+void designNewReportOf(ZorvDevReport& report, StubReportFrame& frame)
+{
+    report.Frame = &frame;
+    report.IsNewReport = true;
+    report.Source = ZorvDevReport::SourceNew;
+}
+
 template <typename Entry> EntryResult throughEntry(PresetDialogs& dialogs, Entry&& entry)
 {
     dialogs.clear();
@@ -457,9 +465,7 @@ TEST_F(ReportBounds, DefinitionsPastTheirBoundsAreRefusedAtEveryEntryAsTheyAreRe
     StubReportFrame frame;
     ASSERT_TRUE(frame.Reports().CanPrint());
     ZorvDevReport designed;
-    designed.Frame = &frame;
-    designed.IsNewReport = true;
-    designed.Source = ZorvDevReport::SourceNew;
+    designNewReportOf(designed, frame);
     ReportDesignerDialog designer(designed);
     designer.scene().selectBand(S("MasterData1"));
     const int undoSteps = designer.model().undoStack().count();
@@ -551,9 +557,7 @@ TEST_F(ReportBounds, AClipboardPastTheBytesOfADefinitionIsNotDecoded)
     PresetDialogs dialogs;
     StubReportFrame frame;
     ZorvDevReport designed;
-    designed.Frame = &frame;
-    designed.IsNewReport = true;
-    designed.Source = ZorvDevReport::SourceNew;
+    designNewReportOf(designed, frame);
     ReportDesignerDialog designer(designed);
     designer.scene().selectBand(S("MasterData1"));
     auto* mime = new QMimeData;
@@ -607,9 +611,7 @@ TEST_F(ReportBounds, TheDesignerWithoutMemoryEndsWithAMessage)
             {
                 StubReportFrame frame;
                 ZorvDevReport designed;
-                designed.Frame = &frame;
-                designed.IsNewReport = true;
-                designed.Source = ZorvDevReport::SourceNew;
+                designNewReportOf(designed, frame);
                 ReportDesignerDialog designer(designed);
                 PresetDialogs dialogs;
                 e.prepare(designer, dialogs);
