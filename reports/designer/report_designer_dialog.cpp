@@ -306,13 +306,19 @@ void ReportDesignerDialog::paste()
     if (!mime || !mime->hasFormat(ObjectsMimeType))
         return;
     const QString band = targetBand();
+    const QString refused = QStringLiteral("Die Objekte der Zwischenablage können nicht eingefügt werden.\n");
     try {
+        // Another program may have put anything there: its size is checked before it is decoded.
+        const QString text = DecodeBoundedXml(mime->data(ObjectsMimeType), QStringLiteral("Die Reportdefinition"),
+                                              ReportDefinitionReadBounds());
         QString why;
-        const QStringList pasted = m_model->pasteObjects(QString::fromUtf8(mime->data(ObjectsMimeType)), band, &why);
+        const QStringList pasted = m_model->pasteObjects(text, band, &why);
         if (!why.isEmpty())
-            ShowError(QStringLiteral("Die Objekte der Zwischenablage können nicht eingefügt werden.\n") + why);
+            ShowError(refused + why);
         if (!pasted.isEmpty())
             m_scene->selectObjects(pasted);
+    } catch (const InputRefused& input) {
+        ShowError(refused + input.message());
     } catch (const std::bad_alloc&) {
         ShowError(QStringLiteral("Die Objekte der Zwischenablage können nicht eingefügt werden: Es war nicht genug "
                                  "Speicher frei."));

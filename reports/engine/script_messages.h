@@ -53,8 +53,9 @@ inline QString ReportScriptWorkerName()
 void AppendScriptFrame(QByteArray& out, ScriptMessage kind, const QVariantList& values);
 
 enum class ScriptFrameRead { Incomplete, Taken, Invalid };
-// Takes the first whole frame off `buffer`; Invalid for a frame over ScriptFrameLimit or one that
-// does not read.
+// Takes the first whole frame off `buffer`; Invalid for a frame over ScriptFrameLimit, one that
+// does not read, or one with a value PortableScriptValue never yields (another type, lists and maps
+// nested more than 64 deep, a count past what the frame holds). Nothing of an invalid frame is built.
 ScriptFrameRead TakeScriptFrame(QByteArray& buffer, ScriptFrame& frame);
 
 // The value as the frames can carry it: types of Qt's own, lists and maps of them; any other type

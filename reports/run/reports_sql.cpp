@@ -45,7 +45,8 @@ QString SqlInsertStoredReport()
 
 QString SqlStoredReportData(const QString& reportId, int standortId)
 {
-    return QStringLiteral("SELECT *\nFROM systab_reports_data\nWHERE\nReport_ID = ") + sqlfString(reportId) +
+    // Only whether the row is there: the old definition, of whatever size, stays on the server.
+    return QStringLiteral("SELECT Report_ID\nFROM systab_reports_data\nWHERE\nReport_ID = ") + sqlfString(reportId) +
            QStringLiteral("\nAND\nStandort_ID = ") + sqlfString(QString::number(standortId));
 }
 

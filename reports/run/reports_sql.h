@@ -18,7 +18,7 @@ QString SqlVisitSignature(const QString& verlaufId, int standortId);
 QString SqlStoredReport(const QString& name, const QString& frameClassName, int standortId);
 QString SqlUpdateStoredReport();
 QString SqlInsertStoredReport();
-// Every column of the definition row of a report at a location.
+// The id of the definition row of a report at a location, if there is one (never its definition).
 QString SqlStoredReportData(const QString& reportId, int standortId);
 QString SqlUpdateStoredReportData();
 QString SqlInsertStoredReportData();

@@ -16,7 +16,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <malloc.h>
 #include <new>
 #include <sys/resource.h>
 #include <thread>
@@ -75,27 +74,6 @@ QString repeated(int count, const std::function<QString(int)>& piece)
     for (int i = 1; i <= count; ++i)
         out += piece(i);
     return out;
-}
-
-// Kilobytes of a line of /proc/self/status.
-long statusKb(const char* field)
-{
-    QFile status(S("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field) + 1).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-// The peak of the resident set starts again from what the process holds now.
-void resetPeakMemory()
-{
-    malloc_trim(0);
-    QFile clear(S("/proc/self/clear_refs"));
-    ASSERT_TRUE(clear.open(QIODevice::WriteOnly));
-    clear.write("5");
 }
 
 } // namespace
@@ -288,15 +266,15 @@ TEST_F(ReportBounds, WhatARunLaysOutEndsWithinItsTimeAndMemory)
         StubReportFrame frame;
         ASSERT_TRUE(frame.Reports().CanPrint());
         dialogs.clear();
-        resetPeakMemory();
-        const long before = statusKb("VmRSS:");
+        EXPECT_TRUE(ResetPeakResident());
+        const long before = ProcessStatusKb("VmRSS:");
         QElapsedTimer clock;
         clock.start();
         EXPECT_FALSE(preview(frame, id));
         // Ended by its own limit (the message below says which); the bound only catches a run that
         // went on without one, with room for a loaded machine.
         EXPECT_LT(clock.elapsed(), 10 * ReportScriptTimeLimit.count());
-        EXPECT_LT(statusKb("VmHWM:") - before, (kSanitizedBounds ? 1024L : 200L) * 1024);
+        EXPECT_LT(ProcessStatusKb("VmHWM:") - before, (kSanitizedBounds ? 1024L : 200L) * 1024);
         ASSERT_EQ(dialogs.shown().size(), 1u);
         const QString shown = dialogs.texts().front();
         EXPECT_TRUE(shown.contains(S("bräuchten mehr als %1 MB Speicher").arg(ReportOutputLimitMB)) ||
@@ -313,11 +291,11 @@ TEST_F(ReportBounds, WhatARunLaysOutEndsWithinItsTimeAndMemory)
     StubReportFrame frame;
     ASSERT_TRUE(frame.Reports().CanPrint());
     dialogs.clear();
-    resetPeakMemory();
-    const long before = statusKb("VmRSS:");
+    EXPECT_TRUE(ResetPeakResident());
+    const long before = ProcessStatusKb("VmRSS:");
     ASSERT_TRUE(preview(frame, id)) << (dialogs.shown().empty() ? std::string()
                                                                 : dialogs.texts().front().toStdString());
-    EXPECT_LT(statusKb("VmHWM:") - before, (kSanitizedBounds ? 1024L : 200L) * 1024);
+    EXPECT_LT(ProcessStatusKb("VmHWM:") - before, (kSanitizedBounds ? 1024L : 200L) * 1024);
     ASSERT_EQ(output.previews.size(), 1u);
     const PreparedReport& shown = output.previews[0];
     EXPECT_EQ(shown.pageCount(), 3);
@@ -445,17 +423,25 @@ struct EntryResult {
     std::vector<QString> shown;
 };
 
+// A new report of the frame, as "Neuen Report erstellen" hands it to the designer.
+void designNewReportOf(ZorvDevReport& report, StubReportFrame& frame)
+{
+    report.Frame = &frame;
+    report.IsNewReport = true;
+    report.Source = ZorvDevReport::SourceNew;
+}
+
 template <typename Entry> EntryResult throughEntry(PresetDialogs& dialogs, Entry&& entry)
 {
     dialogs.clear();
-    resetPeakMemory();
-    const long before = statusKb("VmRSS:");
+    EXPECT_TRUE(ResetPeakResident());
+    const long before = ProcessStatusKb("VmRSS:");
     QElapsedTimer clock;
     clock.start();
     entry();
     EntryResult result;
     result.ms = clock.elapsed();
-    result.grownKb = statusKb("VmHWM:") - before;
+    result.grownKb = ProcessStatusKb("VmHWM:") - before;
     result.shown = dialogs.texts();
     return result;
 }
@@ -479,9 +465,7 @@ TEST_F(ReportBounds, DefinitionsPastTheirBoundsAreRefusedAtEveryEntryAsTheyAreRe
     StubReportFrame frame;
     ASSERT_TRUE(frame.Reports().CanPrint());
     ZorvDevReport designed;
-    designed.Frame = &frame;
-    designed.IsNewReport = true;
-    designed.Source = ZorvDevReport::SourceNew;
+    designNewReportOf(designed, frame);
     ReportDesignerDialog designer(designed);
     designer.scene().selectBand(S("MasterData1"));
     const int undoSteps = designer.model().undoStack().count();
@@ -566,6 +550,27 @@ TEST_F(ReportBounds, AStoredDefinitionPastItsBytesIsNotFetched)
     EXPECT_TRUE(output.previews.empty());
 }
 
+// Objects on the clipboard past the bytes a definition may have are refused by their size: their
+// text is not decoded first (a clipboard of 100 MB once cost the paste another 200 MB).
+TEST_F(ReportBounds, AClipboardPastTheBytesOfADefinitionIsNotDecoded)
+{
+    PresetDialogs dialogs;
+    StubReportFrame frame;
+    ZorvDevReport designed;
+    designNewReportOf(designed, frame);
+    ReportDesignerDialog designer(designed);
+    designer.scene().selectBand(S("MasterData1"));
+    auto* mime = new QMimeData;
+    mime->setData(S("application/x-movanta-report-objects"),
+                  SimpleDefinition(QString(100 * 1024 * 1024, u' ')).toUtf8());
+    QApplication::clipboard()->setMimeData(mime);
+    const EntryResult result = throughEntry(dialogs, [&] { designer.action(S("Action_Einfuegen"))->trigger(); });
+    EXPECT_LT(result.grownKb, (kSanitizedBounds ? 1024L : 50L) * 1024);
+    EXPECT_EQ(result.shown, std::vector<QString>({S("Die Objekte der Zwischenablage können nicht eingefügt werden.\n"
+                                                    "Die Reportdefinition wird nicht gelesen: größer als 32 MB.")}));
+    EXPECT_EQ(designer.model().undoStack().count(), 0);
+}
+
 // A lack of memory while the designer loads or pastes a definition within its bounds ends with a
 // German message, not the program: the designer's load once let the failed allocation end it.
 TEST_F(ReportBounds, TheDesignerWithoutMemoryEndsWithAMessage)
@@ -606,16 +611,14 @@ TEST_F(ReportBounds, TheDesignerWithoutMemoryEndsWithAMessage)
             {
                 StubReportFrame frame;
                 ZorvDevReport designed;
-                designed.Frame = &frame;
-                designed.IsNewReport = true;
-                designed.Source = ZorvDevReport::SourceNew;
+                designNewReportOf(designed, frame);
                 ReportDesignerDialog designer(designed);
                 PresetDialogs dialogs;
                 e.prepare(designer, dialogs);
                 // Room for the program as it is and 40 MB more: the text of the definition takes 90 MB.
                 rlimit room{};
                 getrlimit(RLIMIT_AS, &room);
-                room.rlim_cur = static_cast<rlim_t>(statusKb("VmSize:") + 40 * 1024) * 1024;
+                room.rlim_cur = static_cast<rlim_t>(ProcessStatusKb("VmSize:") + 40 * 1024) * 1024;
                 setrlimit(RLIMIT_AS, &room);
                 e.run(designer);
                 const bool said = dialogs.wasShown(S("nicht genug Speicher"));

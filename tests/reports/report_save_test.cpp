@@ -16,6 +16,7 @@
 #include <tuple>
 
 #include "data/core/db_connection.h"
+#include "data/core/scope_guard.h"
 #include "report_test_support.h"
 #include "reports/designer/save_reports_dialog.h"
 #include "reports/ui/print_reports_dialog.h"
@@ -308,6 +309,28 @@ TEST_F(ReportSave, BothRowsAreWrittenOrNeither)
     EXPECT_FALSE(saveNew({S("Neu"), S("neu")}, definitionWithText(S("neu"))));
     EXPECT_EQ(count("systab_reports"), 1) << "no report without its definition";
     EXPECT_EQ(count("systab_sperrtabelle"), 0) << "the reserved id is given back";
+}
+
+// Saving over a stored report asks of the old definition row only whether it is there: a row past
+// what a definition may hold (which no run fetches) is overwritten like any other and never comes
+// into the program. Fetched whole, a row of 40 MB cost the save some 170 MB.
+TEST_F(ReportSave, SavingOverAnOversizedStoredDefinitionDoesNotFetchIt)
+{
+    // Stored over a connection that may send it.
+    const qint64 packet = db().scalar(S("SELECT @@GLOBAL.max_allowed_packet")).toLongLong();
+    db().execute(S("SET GLOBAL max_allowed_packet = ?"), {128 * 1024 * 1024});
+    const ScopeGuard restore([packet] { db().execute(S("SET GLOBAL max_allowed_packet = ?"), {packet}); });
+    const std::unique_ptr<DbConnection> wide = openSecondConnection(S("wide"));
+    Rows(db()).report("RP00000001", "Liste", "TFRAME_Kundenuebersicht").at(1).set("Beschreibung", "alt").insert();
+    Rows(*wide).reportData(S("RP00000001"), QString(40 * 1024 * 1024, u'x')).at(1).insert();
+    PresetDialogs dialogs;
+    dialogs.answer(DlgButton::Yes);
+    ASSERT_TRUE(ResetPeakResident());
+    const long before = ProcessStatusKb("VmRSS:");
+    EXPECT_TRUE(saveNew({S("Liste"), S("neu")}, definitionWithText(S("neu"))));
+    EXPECT_LT(ProcessStatusKb("VmHWM:") - before, 40L * 1024);
+    EXPECT_EQ(dialogs.texts(), std::vector<QString>({S("Soll der bestehende Report überschrieben werden?")}));
+    expectStored(S("neu"), S("neu"));
 }
 
 TEST_F(ReportSave, SaveAsWritesOurFormatIntoAFile)

@@ -1,6 +1,9 @@
 #include "report_test_support.h"
 
+#include <QFile>
 #include <QPrinter>
+
+#include <malloc.h>
 
 #include "data/dataset/field.h"
 
@@ -157,4 +160,22 @@ QString DumpPrepared(const PreparedReport& report)
                        .arg(prim.text)
                        .arg(prim.bars.size());
     return out;
+}
+
+long ProcessStatusKb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field) + 1).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+bool ResetPeakResident()
+{
+    malloc_trim(0);
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }

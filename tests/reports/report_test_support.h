@@ -119,3 +119,8 @@ QString DumpPrepared(const PreparedReport& report);
 
 // A small definition for runs: one master band over "Statistik" with the given band objects.
 QString SimpleDefinition(const QString& bandObjects, const QString& script = {});
+
+// Kilobytes of a line of /proc/self/status ("VmRSS:", "VmHWM:", "VmSize:"); -1 when unreadable.
+long ProcessStatusKb(const char* field);
+// The peak of the resident set ("VmHWM:") starts again from what the process holds now.
+[[nodiscard]] bool ResetPeakResident();
