@@ -57,8 +57,8 @@ TFRAME_DEFAULT::TFRAME_DEFAULT(QObject* owner)
     const auto guarded = [this](void (TFRAME_DEFAULT::*handler)()) {
         return [this, handler] {
             const Call call(*this);
-            const bool leaving = handler == &TFRAME_DEFAULT::Button_CloseClick ||
-                                 handler == &TFRAME_DEFAULT::Button_MiniMizeClick;
+            const bool leaving =
+                handler == &TFRAME_DEFAULT::Button_CloseClick || handler == &TFRAME_DEFAULT::Button_MiniMizeClick;
             if (leaving || GuardedFrameMayAct(*this))
                 RunAtScreenBoundary([this, handler] { (this->*handler)(); });
         };

@@ -55,6 +55,12 @@ TEST_F(MoneyRightLiveTest, ScreensOpenBeforeTheRightWentDoNothingMoreAndClose)
     const QPointer<TFRAME_DEFAULT> invoices = desk->manager().FindFrame(S("FRAME_Vertraege_Rechnungen"));
     const QPointer<TFRAME_DEFAULT> overview = desk->manager().FindFrame(S("FRAME_CONTROLLING"));
     ASSERT_TRUE(invoices && overview);
+    {
+        // A provider's invoices: what the filter boxes read again.
+        MoneyReads money;
+        qobject_cast<TFRAME_VERTRAEGE_RECHNUNGEN*>(invoices)->SelectDienstleister(S("DL00000001"));
+        ASSERT_FALSE(money.reads().isEmpty());
+    }
 
     ASSERT_TRUE(AllWorkstationsSucceeded(RunWorkstationProcesses(S(kUntickRole), 1, {databaseName()})));
     const QString refusal = GuardedFrameRefusal();
