@@ -124,15 +124,25 @@ bool GuardedFrameMayOpen(const QString& frameClass)
 
 bool GuardedFrameMayAct(TFRAME_DEFAULT& frame)
 {
-    if (!IsGuardedFrameClass(frame.ClassName()))
+    // A frame on a page of a guarded screen acts for that screen.
+    TFRAME_DEFAULT* guarded = guardedFrameOf(&frame);
+    if (!guarded)
         return true;
     const Answer answer = askRight();
     if (answer != Answer::Gone)
         return answer == Answer::Held;
-    const QPointer<TFRAME_DEFAULT> gone(&frame);
+    const QPointer<TFRAME_DEFAULT> gone(guarded);
+    const QPointer<TZorvDevFrameManager> manager(guarded->FrameManager());
     ShowWarning(GuardedFrameRefusal());
-    // Closed without asking: whatever it still holds may no longer be saved by this user.
-    if (gone && gone->FrameManager())
-        gone->FrameManager()->CloseFrame(gone);
+    if (!manager)
+        return false;
+    // Closed without asking: whatever they still hold may no longer be saved by this user. The
+    // others of the right go first, so that none comes to the front and loads.
+    for (TFRAME_DEFAULT* other : manager->Frames()) {
+        if (other != gone && IsGuardedFrameClass(other->ClassName()))
+            manager->CloseFrame(other);
+    }
+    if (gone && manager)
+        manager->CloseFrame(gone);
     return false;
 }

@@ -73,17 +73,18 @@ TEST_F(BillingRightLiveTest, BillingScreensDoNothingMoreOnceTheRightWent)
     }
 
     ASSERT_TRUE(AllWorkstationsSucceeded(RunWorkstationProcesses(S(kBillingUntickRole), 1, {databaseName()})));
-    for (qsizetype i = 0; i < open.size(); ++i) {
-        SCOPED_TRACE(screens[i].frame);
-        ASSERT_TRUE(open[i]);
-        desk->manager().BringFrameToFront(open[i]);
+    {
+        // The window's refresh of the screen in the middle: it and the others of the right close,
+        // and none of them loads on its way out.
+        desk->manager().BringFrameToFront(open[1]);
         PresetDialogs dialogs;
         MoneyReads money;
         window.action("Action_Refresh_View")->trigger();
         EXPECT_TRUE(money.reads().isEmpty()) << money.reads().join(S("\n")).toStdString();
         EXPECT_EQ(dialogs.texts(), std::vector<QString>{GuardedFrameRefusal()});
         FreeClosedMasterdataFrames();
-        EXPECT_EQ(open[i], nullptr);
+        for (qsizetype i = 0; i < open.size(); ++i)
+            EXPECT_EQ(open[i], nullptr) << screens[i].frame;
     }
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.action);

@@ -64,30 +64,20 @@ TEST_F(MoneyRightLiveTest, ScreensOpenBeforeTheRightWentDoNothingMoreAndClose)
 
     ASSERT_TRUE(AllWorkstationsSucceeded(RunWorkstationProcesses(S(kUntickRole), 1, {databaseName()})));
     const QString refusal = GuardedFrameRefusal();
-    const struct {
-        const char* what;
-        QPointer<TFRAME_DEFAULT> frame;
-        std::function<void()> act;
-    } acts[] = {
-        {"a filter box that reloads the invoices", invoices,
-         [&] {
-             auto* box = invoices->findChild<QCheckBox*>(S("CheckBox_Konto1"));
-             ASSERT_NE(box, nullptr);
-             QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
-         }},
-        {"the window's refresh", overview, [&] { window.action("Action_Refresh_View")->trigger(); }},
-    };
-    for (const auto& act : acts) {
-        SCOPED_TRACE(act.what);
-        ASSERT_TRUE(act.frame);
-        desk->manager().BringFrameToFront(act.frame);
+    {
+        // A filter box that reloads the invoices: nothing is read, and the controlling, under
+        // the same right, closes with the invoices.
+        desk->manager().BringFrameToFront(invoices);
         PresetDialogs dialogs;
         MoneyReads money;
-        act.act();
+        auto* box = invoices->findChild<QCheckBox*>(S("CheckBox_Konto1"));
+        ASSERT_NE(box, nullptr);
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
         EXPECT_TRUE(money.reads().isEmpty()) << money.reads().join(S("\n")).toStdString();
         EXPECT_EQ(dialogs.texts(), std::vector<QString>{refusal});
         FreeClosedMasterdataFrames();
-        EXPECT_EQ(act.frame, nullptr);
+        EXPECT_EQ(invoices, nullptr);
+        EXPECT_EQ(overview, nullptr);
     }
 
     // The actions still enabled from the login open nothing now.
