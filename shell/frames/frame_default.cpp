@@ -12,6 +12,7 @@
 #include "data/dataset/dataset.h"
 #include "data/session/login_check.h"
 #include "data/session/secure_objects.h"
+#include "shell/frames/frame_gate.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/frames/screen_boundary.h"
 #include "shell/session/session_context.h"
@@ -52,10 +53,14 @@ TFRAME_DEFAULT::TFRAME_DEFAULT(QObject* owner)
     m_imageList->setObjectName(QStringLiteral("ImageList_FrameActions"));
 
     // Overridden handlers may raise; the user sees the message and the frame stays as it was.
+    // A screen whose right went meanwhile does nothing more but close.
     const auto guarded = [this](void (TFRAME_DEFAULT::*handler)()) {
         return [this, handler] {
             const Call call(*this);
-            RunAtScreenBoundary([this, handler] { (this->*handler)(); });
+            const bool leaving =
+                handler == &TFRAME_DEFAULT::Button_CloseClick || handler == &TFRAME_DEFAULT::Button_MiniMizeClick;
+            if (leaving || GuardedFrameMayAct(*this))
+                RunAtScreenBoundary([this, handler] { (this->*handler)(); });
         };
     };
     connect(m_ui->FrameManagerShowMe, &QAction::triggered, this, guarded(&TFRAME_DEFAULT::FrameManagerShowMeExecute));

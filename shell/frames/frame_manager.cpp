@@ -13,6 +13,7 @@
 #include "data/core/db_error.h"
 #include "data/core/widget_helpers.h"
 #include "shell/frames/frame_default.h"
+#include "shell/frames/frame_gate.h"
 #include "shell/frames/frame_registry.h"
 #include "shell/frames/live_pointers.h"
 #include "shell/frames/nav_node.h"
@@ -201,6 +202,13 @@ bool TZorvDevFrameManager::OpenFrame(TFRAME_DEFAULT*& frame, const QString& name
     if (EventWork::Running())
         return false;
     const Busy busy(*this);
+    if (!GuardedFrameMayOpen(frameClass)) {
+        // What is still open of it goes as well.
+        if (TFRAME_DEFAULT* open = FindFrame(name); open && isOpen(open))
+            CloseFrame(open);
+        frame = nullptr;
+        return false;
+    }
     const FlagGuard opening(m_opening);
     pruneDestroyed();
 

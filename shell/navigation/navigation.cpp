@@ -26,6 +26,7 @@
 #include "data/session/secure_objects.h"
 #include "data/session/standorte.h"
 #include "shell/frames/frame_default.h"
+#include "shell/frames/frame_gate.h"
 #include "shell/frames/frame_manager.h"
 #include "shell/frames/frame_registry.h"
 #include "shell/frames/nav_node.h"
@@ -81,6 +82,26 @@ constexpr FollowingAction kFollowingActions[] = {
     {"Action_ShowFrameControlling", "Action_Load_Vertraege_Rechnungen"},
 };
 
+// The screens of the money right: those of its entries and those that follow them.
+QStringList moneyFrameClasses()
+{
+    QStringList actions;
+    for (const NavigationEntry& entry : NavigationEntries()) {
+        if (MoneyScreenCodes().contains(QLatin1String(entry.code)))
+            actions << QLatin1String(entry.action);
+    }
+    for (const FollowingAction& following : kFollowingActions) {
+        if (actions.contains(QLatin1String(following.follows)))
+            actions << QLatin1String(following.action);
+    }
+    QStringList classes;
+    for (const FrameOpener& opener : FrameOpeners()) {
+        if (actions.contains(QLatin1String(opener.action)))
+            classes << QLatin1String(opener.frameClass);
+    }
+    return classes;
+}
+
 bool isClosed(const TFRAME_DEFAULT* frame, const char* datasetName)
 {
     const auto* dataset = frame->findChild<Dataset*>(QLatin1String(datasetName));
@@ -107,6 +128,8 @@ PanelImageList* navigationTreeImages(QTreeWidget* tree)
 TNavigation::TNavigation(MainWindowHost& window) : QObject(&window), m_window(window), m_secObjList(window.SecObjList())
 {
     setObjectName(QStringLiteral("Navigation"));
+    // The money right is asked live where its screens load and save, not only when the tree is built.
+    SetGuardedFrames(moneyFrameClasses(), [] { return Session().may(Right::UseMoneyScreens); });
     createActions();
     m_treeMenu = new QMenu(&m_window);
     m_treeMenu->setObjectName(QStringLiteral("PopupMenu_TreeView_NavUserAdmin"));
@@ -124,7 +147,10 @@ TNavigation::TNavigation(MainWindowHost& window) : QObject(&window), m_window(wi
     });
 }
 
-TNavigation::~TNavigation() = default;
+TNavigation::~TNavigation()
+{
+    SetGuardedFrames({}, {});
+}
 
 QAction* TNavigation::makeAction(const char* name, const QString& caption, const char* shortcut)
 {
