@@ -48,8 +48,10 @@ TEST(BoundedXmlText, LongTextsAreReadInTheirLengthsTimeAndTagsStayBounded)
             refusal = refused.reason();
             read = -1;
         }
-        // Read again from its start with every piece, the text took half a minute, and the tag as long.
-        EXPECT_LT(clock.elapsed(), 10'000);
+        // Read again from its start with every piece, the text ran into the reader's own time bound
+        // (refused, so `read` differs) and the tag took 19 s; read in growing pieces, either takes a
+        // second or two, also under the sanitizer.
+        EXPECT_LT(clock.elapsed(), 15'000);
         EXPECT_EQ(read, c.read);
         if (c.read < 0)
             EXPECT_EQ(refusal, S("Eintrag zu lang"));

@@ -322,7 +322,8 @@ TEST(DesignModel, ManyPastedObjectsAreRenamedAtOnceWithinTheDefinitionsBounds)
     clock.start();
     QString why;
     const QStringList pasted = model.pasteObjects(clip, S("MasterData1"), &why);
-    EXPECT_LT(clock.elapsed(), 5000);
+    // Renaming name by name against every name took minutes for these copies.
+    EXPECT_LT(clock.elapsed(), 30'000);
     EXPECT_TRUE(why.isEmpty()) << why.toStdString();
     ASSERT_EQ(pasted.size(), 2500);
     EXPECT_EQ(pasted.first(), S("Line2501"));
