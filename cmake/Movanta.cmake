@@ -64,9 +64,12 @@ endfunction()
 set(MOVANTA_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/MovantaTestSuites.cmake)
 set(MOVANTA_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MOVANTA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 if(MOVANTA_SANITIZE)
-    # Any finding fails the test; leaks inside Qt and the MariaDB client are not ours.
+    # Any finding fails the test; leaks inside Qt and the MariaDB client are not ours. GCC 12's
+    # runtime takes a dynamic TLS block whose address ends in a certain offset for an old glibc's and
+    # reads before it, which at times ends the leak check at exit with a crash of its own
+    # ("Tracer caught signal 11") after every test passed: its TLS interception stays off.
     list(APPEND MOVANTA_TEST_ENVIRONMENT
-        "ASAN_OPTIONS=detect_leaks=1"
+        "ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0"
         "UBSAN_OPTIONS=print_stacktrace=1"
         "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizer/lsan.supp:print_suppressions=0")
 endif()
