@@ -6,6 +6,7 @@
 #include "billing_run_fixture.h"
 #include "data/core/db_connection.h"
 #include "data/domain/billing_receipts.h"
+#include "support/locking_desk.h"
 #include "support/qstring_print.h"
 
 namespace {
@@ -188,5 +189,23 @@ TEST_F(BillingRunRecord, CloseBillingCaseRefusesACaseWithoutItsProvision)
             EXPECT_EQ(e.message(), S("Die Verordnung konnte nicht aktualisiert werden"));
         }
         EXPECT_EQ(Stages("RR00000001"), QStringList{S("EA|2024-05-31|2024-06-14T09:30:15|05000001|-|-|0")});
+    }
+}
+
+// Another desk holds the prescription's row and then goes on to its stages, as every writer of
+// stages does: the closing waits for the row before it takes a stage, so the two never deadlock and
+// the desk's write is not the one the server takes back.
+TEST_F(BillingRunRecord, AClosingTakesThePrescriptionBeforeItsStages)
+{
+    for (const bool batched : {false, true}) {
+        SCOPED_TRACE(batched ? "batch" : "alone");
+        SetUp();
+        LockingDesk other(databaseName(), LockingDesk::Ending::RunsLastThenCommits,
+                          {S("SELECT Rezept_ID FROM tab_rezepte WHERE Rezept_ID='RR00000001' FOR UPDATE"),
+                           S("UPDATE tab_rezepte_ar SET ATN=ATN WHERE Rezept_ID='RR00000001'")});
+        ASSERT_TRUE(other.waitUntilLocked());
+        CloseFirstCase(batched, 5000001);
+        EXPECT_EQ(other.finish().lines, (QStringList{S("waited"), S("ran last"), S("committed")}));
+        EXPECT_EQ(Stages("RR00000001"), QStringList{S("TA|2024-05-31|2024-06-14T09:30:15|05000001|-|-|0")});
     }
 }

@@ -191,15 +191,16 @@ TEST_F(ExternalProvision, AFailingVisitRowLeavesItsCaseUntouched)
                                      S("RR00000002|bereitTA|2999-12-31|2024-05-31T16:00:00.000|NULL|NULL")}));
 }
 
-// A case costs its one read, the transaction, the prescription row, its visits' rows in one
-// statement, the closing and the prescription's billing state, however many visits it has; the
-// legacy totals add their read and write. The first case carries the run's reads too.
-TEST_F(ExternalProvision, ACaseCostsSevenStatementsWhateverItsVisits)
+// A case costs its one read, the transaction's three, the prescription row, its visits' rows in one
+// statement, the lock of its prescription, the closing and the prescription's billing state, however
+// many visits it has; the legacy totals add their read and write. The first case carries the run's
+// reads too.
+TEST_F(ExternalProvision, ACaseCostsNineStatementsWhateverItsVisits)
 {
     const struct {
         const char* legacyFlag;
         std::vector<qint64> laterCases; // RR00000002 with one visit, RR00000003 with four
-    } runs[] = {{"0", {7, 7}}, {"-1", {9, 9}}};
+    } runs[] = {{"0", {9, 9}}, {"-1", {11, 11}}};
     for (const auto& r : runs) {
         SCOPED_TRACE(r.legacyFlag);
         SetUp();

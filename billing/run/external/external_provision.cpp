@@ -91,7 +91,7 @@ void ProvideExternalCase(ExternalProvision& provision)
     row.tariffCode = tariffCode.size() == 5 ? tariffCode : QString();
 
     // The service reads the rows of a case only together with its closing.
-    Transaction transaction(db);
+    Transaction transaction(db, TransactionReads::Committed);
     if (db.execute(SqlArsPrescriptionInsert(key, row)) != 1)
         RaiseExportDataFailed();
     if (position != 0) {

@@ -90,7 +90,11 @@ void CloseCase(DbConnection& db, int standort, const QString& rezeptId, const QD
     // Only the stage the output was made from: without its stamp nothing is closed.
     if (!providedAt.isValid())
         RaiseUpdateFailed();
-    Transaction transaction(db);
+    Transaction transaction(db, TransactionReads::Committed);
+    // The prescription's row before its stages, as every writer of stages takes them: a desk that
+    // holds the row and goes on to the stages meets no deadlock with this closing.
+    if (!LockPrescriptionOfStages(db, rezeptId, standort))
+        RaiseUpdateFailed();
     qint64 closed = 0;
     try {
         closed = db.execute(SqlCloseBillingCase(rezeptId, standort, runTime, bn, rn, prevEnd, providedAt, visits));
@@ -117,7 +121,7 @@ void CloseCase(DbConnection& db, int standort, const QString& rezeptId, const QD
 void CloseBillingCase(DbConnection& db, int standort, const QString& rezeptId, const QDateTime& runTime,
                       const QString& bn, const QString& rn, int benutzerId, const QDateTime& providedAt)
 {
-    Transaction transaction(db);
+    Transaction transaction(db, TransactionReads::Committed);
     const QDate prevEnd = db.scalar(SqlLastBilledUntilOf(rezeptId, standort)).toDate();
     CloseCase(db, standort, rezeptId, runTime, bn, rn, benutzerId, providedAt, prevEnd, std::nullopt);
     transaction.commit();

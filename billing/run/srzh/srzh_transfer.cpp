@@ -139,7 +139,7 @@ bool TransferSrzhPrescription(BillingRun& run, const SrzhTransferContext& contex
     }
     // The closing runs inside the centre's transaction: a case this database refuses leaves nothing
     // at the centre, and the centre's rows commit just before the case is closed here.
-    Transaction closing(db);
+    Transaction closing(db, TransactionReads::Committed);
     bool closingFailed = false;
     bool written = false;
     try {
