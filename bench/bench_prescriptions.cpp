@@ -5,6 +5,8 @@
 // (support/plain_query.h). Needs the server of scripts/db-server (see docs/performance.md).
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
+#include <QSet>
 #include <QStringList>
 
 #include <benchmark/benchmark.h>
@@ -254,12 +256,24 @@ void BM_KeyboardEntryOpen120(benchmark::State& state)
 }
 BENCHMARK(BM_KeyboardEntryOpen120)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// Saving 100 days picked in the calendars (Monday and Thursday from July 2024): the inserts, the
-// numbering lock around them and the reload of the list. Picking them is not part of it. The
-// visits go again after the save and after its statements ran alone.
+// The picked day n: Monday and Thursday from July 2024.
+QDate PickedDay(int n)
+{
+    return QDate(2024, 7, 1).addDays(n / 2 * 7 + (n % 2) * 3);
+}
+
+// Saving 100 days picked in the calendars: the inserts, the numbering lock around them and the
+// reload of the list. Picking them is not part of it. The visits go again after the save and after
+// its statements ran alone. Each day is written by the one visit writer, as a post is: its
+// transaction and commit, the summary and the insert (4), the month's row on a month's first day;
+// with the lock, its release and the list read once. Above that the benchmark fails.
 void BM_CalendarSave100(benchmark::State& state)
 {
     const auto removeVisits = [] { takeBackVisits(QStringLiteral("RR00005002")); };
+    QSet<int> months;
+    for (int n = 0; n < PickedDays; ++n)
+        months.insert(PickedDay(n).year() * 12 + PickedDay(n).month());
+    const qint64 goal = 4 * PickedDays + months.size() + 3;
     StatementFloor floor(state);
     for (auto _ : state) {
         state.PauseTiming();
@@ -271,8 +285,7 @@ void BM_CalendarSave100(benchmark::State& state)
         for (int i = 0; i < 5; ++i)
             dialog.Option(i)->setChecked(false);
         for (int n = 0; n < PickedDays; ++n)
-            (void)dialog.AddDay(
-                QDate(2024, 7, 1).addDays(n / 2 * 7 + (n % 2) * 3).toString(QStringLiteral("dd.MM.yyyy")));
+            (void)dialog.AddDay(PickedDay(n).toString(QStringLiteral("dd.MM.yyyy")));
         state.ResumeTiming();
         bool saved = false;
         {
@@ -287,6 +300,10 @@ void BM_CalendarSave100(benchmark::State& state)
         floor.measure(removeVisits);
     }
     state.counters["statements"] = floor.statements();
+    if (floor.statements() > goal)
+        state.SkipWithError(("mehr Anweisungen für die Tage als erlaubt: " + std::to_string(floor.statements()) +
+                             " statt höchstens " + std::to_string(goal))
+                                .c_str());
 }
 BENCHMARK(BM_CalendarSave100)->Unit(benchmark::kMillisecond)->Iterations(10);
 
