@@ -286,7 +286,6 @@ TEST_F(ErasureTest, AProvisionAnotherDeskMadeAfterTheChecksKeepsTheCustomer)
     prescription("RR00000002", 0);
     visit("BV00000001", "RR00000002", "2022-04-11 10:00");
     billing("RR00000002", "TA", "2022-04-30", QDate(2022, 5, 2));
-    db().execute(S("UPDATE tab_rezepte SET IK_lfd = 1"));
     auto d = dialog();
     ASSERT_TRUE(d->BitBtn_Loeschen()->isEnabled());
     dialogs.answer(DlgButton::Yes).answerInputWith([](const QString&) -> std::optional<QString> {
