@@ -1,7 +1,9 @@
 #include "customers/record/customer_erasure.h"
 
 #include "data/core/db_connection.h"
+#include "data/core/db_error.h"
 #include "data/core/sql_literals.h"
+#include "data/domain/check_ar.h"
 #include "data/domain/visit_records.h"
 #include "data/domain/visit_summary.h"
 #include "shell/session/session_context.h"
@@ -25,6 +27,26 @@ QString IdList(const SqlRows& rows)
 bool WithinRetention(const QDate& billed, const QDate& today)
 {
     return billed.isValid() && qAbs(billed.daysTo(today)) < kAufbewahrungTage;
+}
+
+// The open prescriptions the erasure finishes hold no provision, under their locks (the billing
+// stages' door): one another desk made after the checks would be finished unbilled.
+void LockOpenPrescriptionsWithoutProvision(DbConnection& db, const QString& kundenId, int standort)
+{
+    const QString open = QStringLiteral(" WHERE r.Kunden_ID = ") + sqlfString(kundenId) +
+                         QStringLiteral(" AND r.StandortID = ") + sqlfInteger(standort) +
+                         QStringLiteral(" AND r.istFertig = 0");
+    const SqlRows ids = db.select(QStringLiteral("SELECT r.Rezept_ID FROM tab_rezepte r") + open +
+                                  QStringLiteral(" ORDER BY r.Rezept_ID"));
+    for (const QVariantList& row : ids.rows)
+        (void)LockPrescriptionOfStages(db, row.value(0).toString(), standort);
+    const QVariant provided =
+        db.scalar(QStringLiteral("SELECT MIN(r.Rezept_ID) FROM tab_rezepte r INNER JOIN tab_rezepte_ar a ON "
+                                 "(a.Rezept_ID = r.Rezept_ID AND a.Standort_ID = r.StandortID AND a.Stufe IN "
+                                 "(\"bereitTA\", \"bereitEA\"))") +
+                  open);
+    if (!provided.isNull())
+        throw DataError(StagesChangedElsewhereText(provided.toString()));
 }
 
 } // namespace
@@ -141,8 +163,10 @@ void EraseKunde(DbConnection& db, const QString& kundenId, int standort, int pse
     const QString id = sqlfString(kundenId);
     const QString at = sqlfInteger(standort);
     const QString kunde = QStringLiteral(" WHERE Kunden_ID = ") + id + QStringLiteral(" AND ");
-    // Half an erasure would leave a customer neither kept nor gone.
-    Transaction transaction(db);
+    // Half an erasure would leave a customer neither kept nor gone. Reads see what is committed:
+    // the prescriptions' provisions are read after their locks.
+    Transaction transaction(db, TransactionReads::Committed);
+    LockOpenPrescriptionsWithoutProvision(db, kundenId, standort);
 
     announce("Ermitteln der Verordnungen und Verträge...");
     const QString rezepte = IdList(db.select(QStringLiteral("SELECT Rezept_ID FROM tab_rezepte") + kunde +

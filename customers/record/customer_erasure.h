@@ -36,7 +36,9 @@ QStringList CheckContractRetention(DbConnection& db, const QString& kundenId, in
 bool ErasureAllowed(const std::array<bool, 4>& passed, bool ignoreRetention);
 
 // The twelve steps in one transaction: a failure leaves everything as it was. `step` hears
-// each step's text before it runs; `pseudonymNumber` is the number of the new surname.
+// each step's text before it runs; `pseudonymNumber` is the number of the new surname. An open
+// prescription provided since the checks raises DataError (StagesChangedElsewhereText), and
+// nothing is erased.
 void EraseKunde(DbConnection& db, const QString& kundenId, int standort, int pseudonymNumber,
                 const std::function<void(const QString& text)>& step = {});
 // Name_2 "X <number> - Gelöscht am YYYY-MM-DD", Name_1 "um HH:MM:SS Uhr" (server time), no

@@ -268,6 +268,14 @@ ShownWrite TCheckAr::DeleteProvision(const ShownProvision& shown)
         false);
 }
 
+ShownWrite TCheckAr::WriteWithoutProvision(const std::function<void()>& steps)
+{
+    const auto holds = [](const SqlRows& stages) {
+        return std::none_of(stages.rows.begin(), stages.rows.end(), IsProvidedStage);
+    };
+    return WriteAsShown(holds, steps, false);
+}
+
 namespace {
 
 const QString kBilledStages = QStringLiteral("Stufe IN(\"TA\",\"EA\")");

@@ -122,6 +122,10 @@ public:
     // Deletes the provided stage shown, while it is the prescription's one provided stage and
     // holds what was shown.
     [[nodiscard]] ShownWrite DeleteProvision(const ShownProvision& shown);
+    // Runs the steps (the prescription set finished) in one transaction under the prescription's
+    // lock while no stage is provided, as the editor showed: a finished prescription's provision
+    // would never be billed.
+    [[nodiscard]] ShownWrite WriteWithoutProvision(const std::function<void()>& steps);
 
     // Cancels the billing shown (its TA/EA rows become "storno", one per period end) and copies
     // the totals back, all in one transaction, while it is the latest billing, holds the stage and

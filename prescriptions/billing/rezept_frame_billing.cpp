@@ -268,21 +268,41 @@ void TFRAME_Rezept_DEFAULT::SetRezeptFinished()
     if (!ConfirmByCode(QStringLiteral("Fertigstatus setzen"), QStringLiteral("Um den Status auf \"Fertig\" zu setzen")))
         return;
     const QDateTime now = Session().serverNow();
+    ShownWrite finished = ShownWrite::Failed;
     {
         const ScopedValue<bool> muted(m_muted, true);
-        // The flag and the trimmed course assignments go together.
-        Transaction transaction(Session().connection());
-        m_rezept->edit();
-        m_rezept->fieldByName(QStringLiteral("istFertig")).setValue(rfFertig);
-        m_rezept->fieldByName(QStringLiteral("FertigDatum")).setValue(now.date());
-        try {
+        // The flag and the trimmed course assignments go together, and only while no stage is
+        // provided: another desk may have provided the prescription since the check above.
+        const auto finish = [&] {
+            m_rezept->edit();
+            m_rezept->fieldByName(QStringLiteral("istFertig")).setValue(rfFertig);
+            m_rezept->fieldByName(QStringLiteral("FertigDatum")).setValue(now.date());
             m_rezept->post();
             (void)TrimKursZuordnungen(m_rezeptId, m_standort);
-            transaction.commit();
-        } catch (...) {
-            m_rezept->cancel();
-            throw;
+        };
+        if (IsRehaKind(m_rezeptArtId)) {
+            finished = GetCheckAr().WriteWithoutProvision(finish);
+            if (finished != ShownWrite::Written && m_rezept->state() != DatasetState::Browse)
+                m_rezept->cancel();
+        } else {
+            Transaction transaction(Session().connection());
+            try {
+                finish();
+                transaction.commit();
+            } catch (...) {
+                m_rezept->cancel();
+                throw;
+            }
+            finished = ShownWrite::Written;
         }
+    }
+    if (finished == ShownWrite::Changed) {
+        ShowError(StagesChangedElsewhereText(m_rezeptId));
+        return;
+    }
+    if (finished != ShownWrite::Written) {
+        ShowError(QStringLiteral("Der Fertigstatus konnte nicht gesetzt werden!"));
+        return;
     }
     CloseRezeptFrame();
 }

@@ -1,8 +1,10 @@
 // Every writer of billing stages meets another desk that changed the case after this desk showed
 // it: the writer answers "changed" and writes nothing. The table has a row for each routine that
 // scripts/check-house lists as a writer of billing stages, so a writer added later needs its row.
+#include <QFile>
 #include <QProcess>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -270,16 +272,65 @@ std::vector<StageWriterRow> StageWriterRows()
     };
 }
 
-// The routines that write billing stages, as the house rule finds them.
-QStringList ListedStageWriters()
+// What scripts/check-house answers to the arguments, one entry a line; none when it failed.
+QStringList HouseRuleLines(const QStringList& arguments)
 {
     QProcess check;
     check.start(QStringLiteral("python3"),
-                {SourceDir() + QStringLiteral("/scripts/check-house"), QStringLiteral("--stage-writers")});
+                QStringList{SourceDir() + QStringLiteral("/scripts/check-house")} + arguments);
     if (!check.waitForFinished(60000) || check.exitCode() != 0)
         return {};
     return QString::fromUtf8(check.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
+
+// The routines that write billing stages, as the house rule finds them.
+QStringList ListedStageWriters()
+{
+    return HouseRuleLines({QStringLiteral("--stage-writers")});
+}
+
+// A statement as a routine of a source builds it, and what the house rule must find it writing
+// (nullptr: a read, or a write of other rows, that it must let pass).
+struct BuiltStatement {
+    const char* routine;
+    const char* body;
+    const char* writes;
+};
+
+const BuiltStatement kBuiltStatements[] = {
+    {"SplitAcrossLiterals", R"s(QStringLiteral("UPDATE ") + QStringLiteral("tab_rezepte_ar SET Stufe='TA'"))s",
+     "tab_rezepte_ar"},
+    {"ListOfLines",
+     R"s(QStringList{QStringLiteral("UPDATE tab_rezepte_ar"), QStringLiteral("SET RN=NULL")}.join(' '))s",
+     "tab_rezepte_ar"},
+    {"LowerCase", R"s(QStringLiteral("delete from tab_rezepte_ar_bemerkungen where 1"))s",
+     "tab_rezepte_ar_bemerkungen"},
+    {"ReplaceWithoutInto", R"s(QStringLiteral("REPLACE tab_rezepte_ar (AR_ID) VALUES (1)"))s", "tab_rezepte_ar"},
+    {"InsertSelectIntoDatabase",
+     R"s(QStringLiteral("INSERT IGNORE INTO movanta.tab_rezepte_ar (Rezept_ID) SELECT Rezept_ID FROM tab_rezepte"))s",
+     "tab_rezepte_ar"},
+    {"UpdateJoined", R"s(QStringLiteral("UPDATE tab_rezepte r JOIN tab_rezepte_ar a USING(Rezept_ID) SET a.Stufe=1"))s",
+     "tab_rezepte_ar"},
+    {"UpdateOfTwoTables", R"s(QStringLiteral("UPDATE tab_kunden k, `tab_rezepte_ar` a SET a.RN=NULL"))s",
+     "tab_rezepte_ar"},
+    {"DeleteJoined",
+     R"s(QStringLiteral("DELETE a FROM tab_rezepte_ar a JOIN tab_rezepte r USING(Rezept_ID) WHERE r.istFertig=2"))s",
+     "tab_rezepte_ar"},
+    {"Truncate", R"s(QStringLiteral("TRUNCATE TABLE tab_rezepte_ar"))s", "tab_rezepte_ar"},
+    {"InsertWithTotals",
+     R"s(QStringLiteral("INSERT INTO tab_rezepte (Rezept_ID,BN1,RN1) VALUES ('RR00000002','1','2')"))s",
+     "die Abrechnungsspalten von tab_rezepte"},
+    {"FinalInvoiceNumber", R"s(QStringLiteral("UPDATE tab_rezepte SET RN='R-1' WHERE Rezept_ID='RR00000001'"))s",
+     "die Abrechnungsspalten von tab_rezepte"},
+    {"ReadLocked", R"s(QStringLiteral("SELECT MAX(AR_Bis) FROM tab_rezepte_ar WHERE AR_ID=1 FOR UPDATE"))s", nullptr},
+    {"UpdateFromStages",
+     R"s(QStringLiteral("UPDATE tab_kunden k SET k.Info=(SELECT COUNT(*) FROM tab_rezepte_ar a WHERE a.AR_ID=k.Id)"))s",
+     nullptr},
+    {"CopyOfStages",
+     R"s(QStringLiteral("INSERT INTO tab_log (Id) SELECT AR_ID FROM tab_rezepte_ar ON DUPLICATE KEY UPDATE Id=Id"))s",
+     nullptr},
+    {"OtherColumnOfThePrescription", R"s(QStringLiteral("UPDATE tab_rezepte SET korrigiert=0"))s", nullptr},
+};
 
 } // namespace
 
@@ -360,6 +411,24 @@ TEST_F(StageWriters, EveryListedWriterHasItsRow)
     for (const QString& writer : listed)
         EXPECT_TRUE(covered.contains(writer))
             << writer.toStdString() << " writes billing stages and needs its row in the table";
+}
+
+// A writer outside the files of the rule is found however its statement is built.
+TEST_F(StageWriters, TheHouseRuleFindsAStageWriteHoweverItIsBuilt)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile file(folder.filePath(QStringLiteral("writers.cpp")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QStringList expected;
+    for (const BuiltStatement& statement : kBuiltStatements) {
+        file.write(QByteArray("QString ") + statement.routine + "()\n{\n    return " + statement.body + ";\n}\n");
+        if (statement.writes)
+            expected << QString::fromUtf8(statement.routine) + u' ' + QString::fromUtf8(statement.writes);
+    }
+    file.close();
+    const QStringList found = HouseRuleLines({QStringLiteral("--stage-writes-in"), file.fileName()});
+    EXPECT_EQ(QSet<QString>(found.begin(), found.end()), QSet<QString>(expected.begin(), expected.end()));
 }
 
 TEST_F(StageWriters, EachWritesWhatItShowedAndNothingOnACaseAnotherDeskChanged)

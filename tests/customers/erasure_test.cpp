@@ -16,6 +16,8 @@
 #include "support/preset_dialogs.h"
 #include "support/rows.h"
 #include "support/shell/customers_db_test.h"
+#include "support/stage_desk.h"
+#include "support/workstation_processes.h"
 
 namespace {
 
@@ -274,6 +276,35 @@ TEST_F(ErasureTest, ErasingKeepsWhatBillingNeedsAndRemovesTheRest)
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_rezepte WHERE istFertig = 2 AND Diagnose1 = ''")), 1);
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_rezepte_pt WHERE istFertig = 2 AND Diagnose1 = ''")), 1);
     EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_etk_zuordnungen")), 1);
+}
+
+// The checks found every visit billed; while the code is asked, desk B, a process of its own,
+// enters a visit and provides the prescription. Finished by the erasure, the provision would never
+// be billed: nothing is erased, and A is asked to refresh.
+TEST_F(ErasureTest, AProvisionAnotherDeskMadeAfterTheChecksKeepsTheCustomer)
+{
+    prescription("RR00000002", 0);
+    visit("BV00000001", "RR00000002", "2022-04-11 10:00");
+    billing("RR00000002", "TA", "2022-04-30", QDate(2022, 5, 2));
+    auto d = dialog();
+    ASSERT_TRUE(d->BitBtn_Loeschen()->isEnabled());
+    dialogs.answer(DlgButton::Yes).answerInputWith([](const QString&) -> std::optional<QString> {
+        EXPECT_TRUE(AllWorkstationsSucceeded({RunStageDesk(
+            databaseName(), {S("visit RR00000002 2024-06-10T10:00:00"), S("provide RR00000002 1 TA 2024-06-14")})}));
+        return S("42");
+    });
+    d->DeleteKunde();
+    EXPECT_NE(d->result(), QDialog::Accepted);
+    EXPECT_TRUE(dialogs.wasShown(S("Der Kunde wurde nicht gelöscht; es wurde nichts verändert.\n\nDie "
+                                   "Abrechnungsdaten der Verordnung RR00000002 wurden inzwischen an einem anderen "
+                                   "Arbeitsplatz geändert. Es wurde nichts gespeichert. Bitte aktualisieren Sie die "
+                                   "Anzeige.")))
+        << dialogs.texts().back().toStdString();
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_rezepte WHERE istFertig = 0 AND Bereitgestellt = 1 AND "
+                      "Diagnose1 = 'Arthrose'")),
+              1);
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_rezepte_ar WHERE Stufe = 'bereitTA'")), 1);
+    EXPECT_EQ(count(S("SELECT COUNT(*) FROM tab_kunden WHERE Name_2 = 'Muster'")), 1);
 }
 
 TEST_F(ErasureTest, AFailingStepLeavesEverything)

@@ -486,6 +486,29 @@ TEST_F(Billing, FinishingTrimsTheCourseAssignmentsOnceAndRefusesCorrectedOrProvi
     EXPECT_EQ(count(S("SELECT istFertig FROM tab_rezepte WHERE Rezept_ID = 'RR00000003'")), 0);
 }
 
+// While A's editor asks for the code to finish the prescription, desk B, a process of its own,
+// provides it: a finished prescription's provision would never be billed, so A finishes nothing
+// and is asked to refresh.
+TEST_F(Billing, FinishingAfterAnotherDeskProvidedWritesNothing)
+{
+    auto* frame = open<TFRAME_Rezept_REHA_FUNKTION_2011>(S("RR00000001"));
+    ASSERT_NE(frame, nullptr);
+    dialogs->answerInputWith([](const QString& prompt) {
+        EXPECT_TRUE(
+            AllWorkstationsSucceeded({RunStageDesk(databaseName(), {S("provide RR00000001 1 TA 2024-06-10")})}));
+        return TypedCode(prompt);
+    });
+    frame->SetRezeptFinished();
+    EXPECT_EQ(text(S("SELECT CONCAT(istFertig, ' ', IFNULL(FertigDatum, '-'), ' ', Bereitgestellt) FROM tab_rezepte "
+                     "WHERE Rezept_ID = 'RR00000001'")),
+              S("0 - 1"));
+    EXPECT_EQ(stages("RR00000001"), (QStringList{S("TA 2024-05-21 IK0"), S("bereitTA 2024-06-10 IK1")}));
+    EXPECT_TRUE(dialogs->wasShown(S("Die Abrechnungsdaten der Verordnung RR00000001 wurden inzwischen an einem "
+                                    "anderen Arbeitsplatz geändert. Es wurde nichts gespeichert. Bitte aktualisieren "
+                                    "Sie die Anzeige.")));
+    EXPECT_FALSE(owner->calls.contains(S("CloseActiveRezept")));
+}
+
 TEST_F(Billing, VerwaltungButtonsAndTheHistoryOnThePage)
 {
     auto* frame = open<TFRAME_Rezept_REHA_FUNKTION_2011>(S("RR00000001"));
