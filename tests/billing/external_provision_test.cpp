@@ -7,7 +7,9 @@
 #include "billing/run/billing_run.h"
 #include "billing/run/external/external_provision.h"
 #include "billing_run_fixture.h"
+#include "data/core/db_connection.h"
 #include "support/qstring_print.h"
+#include "support/stage_desk.h"
 
 // Anna Müller's RR00000001 (position 56, TK "12345") with visits around its issue and provision
 // days, and Jo Meier's RR00000002 (position 57 at 12,50 €, TK "1234") billed up to March.
@@ -233,4 +235,37 @@ TEST(CollapseBlanks, RunsOfControlCharactersBecomeOneBlank)
 {
     EXPECT_EQ(CollapseBlanks(S("  a\t\tb\r\nc ")), S(" a b c "));
     EXPECT_EQ(CollapseBlanks(QString(300, u'x')).size(), 255);
+}
+
+// Desk B, a process of its own, enters a visit of RR00000002 inside its provided period after the
+// provision read the case and before its closing: the service's rows do not carry it, so the case
+// is neither closed nor handed to the service, and the run names it. The next run carries and
+// stores both visits.
+TEST_F(ExternalProvision, AVisitEnteredAfterTheCaseWasReadIsNeverStoredAsBilled)
+{
+    bool entered = false;
+    DbConnection::setStatementSink([&entered](DbConnection&, const QString& sql, const QVariantList&) {
+        if (!entered && sql.startsWith(S("INSERT INTO tab_ars_verordnungen")) && sql.contains(S("RR00000002"))) {
+            entered = true;
+            EXPECT_TRUE(
+                AllWorkstationsSucceeded({RunStageDesk(databaseName(), {S("visit RR00000002 2024-05-10T10:00:00")})}));
+        }
+    });
+    bool failed = false;
+    const QString hints = runChannel(&failed);
+    DbConnection::setStatementSink({});
+    ASSERT_TRUE(entered);
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(hints.contains(S("(in RR000000020011):\r\n\r\nDie Besuche der Verordnung wurden an einem anderen "
+                                 "Arbeitsplatz geändert")))
+        << hints.toStdString();
+    EXPECT_EQ(stages(), QStringList({S("RR00000001|TA|2024-05-31|2024-06-14T09:30:15.000|00000005|NULL"),
+                                     S("RR00000002|bereitTA|2999-12-31|2024-05-31T16:00:00.000|NULL|NULL")}));
+    EXPECT_EQ(RowsOf(S("SELECT Rezept_ID FROM tab_ars_verordnungen WHERE Rezept_ID='RR00000002'")), QStringList());
+
+    cases = {{S("RR00000002"), 1, 1}};
+    runChannel();
+    EXPECT_EQ(RowsOf(S("SELECT a.ATN,(SELECT COUNT(*) FROM tab_ars_leistungen l WHERE l.Rezept_ID=a.Rezept_ID) FROM "
+                       "tab_rezepte_ar a WHERE a.Rezept_ID='RR00000002' AND a.Stufe='TA' AND a.AR_Bis='2024-05-31'")),
+              QStringList{S("2|2")});
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "billing/cases/billing_case.h"
 #include "billing/cases/case_data.h"
 #include "billing/cases/case_data_sql.h"
 #include "billing/run/billing_run.h"
@@ -94,24 +95,31 @@ void ProvideExternalCase(ExternalProvision& provision)
     Transaction transaction(db, TransactionReads::Committed);
     if (db.execute(SqlArsPrescriptionInsert(key, row)) != 1)
         RaiseExportDataFailed();
+    // The closing stores the visits the service's rows carry, while the case's visits are still
+    // those read with them; without a position no visit row is written and the closing counts.
+    OutputVisits carried;
     if (position != 0) {
         std::vector<ArsVisit> visits;
         visits.reserve(stage.rows.size());
+        carried.mark = value("VisitsMark").toString();
         for (const QVariantList& visit : stage.rows) {
             // A visit without a fee valid on its day takes the case's catalogue entry.
             const QVariant cents = visit.value(visitDay + 1);
             const QVariant description = visit.value(visitDay + 2);
+            const Money price = cents.isNull() ? casePrice : Money::fromCents(cents.toLongLong());
             visits.push_back({static_cast<int>(visits.size()) + 1, visit.value(visitDay).toDate(),
                               QString::number(position),
                               description.isNull() ? caseDescription : CollapseBlanks(description.toString()),
-                              MoneyText(false, cents.isNull() ? casePrice : Money::fromCents(cents.toLongLong()))});
+                              MoneyText(false, price)});
+            ++carried.count;
+            carried.cents += price.cents();
         }
         if (db.execute(SqlArsVisitsInsert(key, visits)) != static_cast<qint64>(visits.size()))
             RaiseExportDataFailed();
     }
     CloseBillingCase(db, taken.standort, taken.rezeptId, data.runTime,
                      ExternalPlaceholderReceipt(provision.receiptBase), {}, data.benutzerId, providedAt,
-                     {value("BilledUntil").toDate(), provision.legacyTotals, {}});
+                     {value("BilledUntil").toDate(), provision.legacyTotals, carried});
     transaction.commit();
 }
 } // namespace

@@ -20,8 +20,10 @@ QString SqlExternalCase(const QString& rezeptId, int standort)
                                  .arg(dayAfterBilled);
     return QStringLiteral("SELECT a.AR_Datum,r.RezeptArtID,r.Ausstellungsdatum,r.GueltigAb,r.RehaPosNr,r.RehaKatNr,"
                           "r.BSNR,i.IK_Nummer IK,d.VertragsArztNr VertragsarztNr,") +
-           InsuranceCardColumns(QStringLiteral("k")) +
-           QStringLiteral(",x.BilledUntil,v.Datum VisitDay,h.WertInCent,h.Bezeichnung FROM tab_rezepte_ar a JOIN "
+           InsuranceCardColumns(QStringLiteral("k")) + QStringLiteral(",x.BilledUntil,") +
+           SqlStageVisitsMark(QStringLiteral("a.Rezept_ID"), QStringLiteral("a.Standort_ID"),
+                              QStringLiteral("a.AR_Datum")) +
+           QStringLiteral(" VisitsMark,v.Datum VisitDay,h.WertInCent,h.Bezeichnung FROM tab_rezepte_ar a JOIN "
                           "tab_rezepte r ON r.Rezept_ID=a.Rezept_ID AND r.StandortID=a.Standort_ID LEFT JOIN "
                           "tab_aerzte d ON d.Arzt_ID=r.Arzt_ID LEFT JOIN tab_iknummern i ON i.IK_lfd=r.IK_lfd AND "
                           "i.Standort_ID=r.StandortID LEFT JOIN tab_kundendaten_kvk k ON k.KVK_ID=r.KVK_ID AND "
