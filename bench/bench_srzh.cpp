@@ -18,6 +18,7 @@
 #include "components/signature/signature_data.h"
 #include "data/core/db_connection.h"
 #include "data/core/widget_helpers.h"
+#include "data/domain/billing_state.h"
 #include "support/bench_database.h"
 #include "support/bench_main.h"
 #include "support/plain_query.h"
@@ -99,10 +100,13 @@ struct Centre {
 };
 Centre* g_centre = nullptr;
 
+// The stages provided again as made, with the summary the closing refreshed on their prescriptions
+// (the totals are not copied back: "opt_FixLegacyARFields" is off).
 void TakeBack(DbConnection& db)
 {
     db.execute(QStringLiteral("UPDATE tab_rezepte_ar SET Stufe='bereitTA', AR_Datum='2026-03-01 16:00:00', "
                               "AR_Bis='2999-12-31', BN=NULL, RN=NULL, EP=0, ATN=0, Benutzer_ID=0"));
+    db.execute(SqlRefreshAllBillingStates());
     QDir(SrzhDocumentFolder(RunTime)).removeRecursively();
 }
 
