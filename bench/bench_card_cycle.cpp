@@ -31,6 +31,7 @@
 #include "data/core/db_connection.h"
 #include "data/core/registry.h"
 #include "data/dataset/ado_components.h"
+#include "data/domain/visit_writers.h"
 #include "data/session/global_lookup.h"
 #include "data/session/helper_class.h"
 #include "data/session/main_data_module.h"
@@ -313,11 +314,21 @@ void BM_CheckIn(benchmark::State& state)
         db.execute(QStringLiteral("INSERT IGNORE INTO tab_kurse_zuordnungen (RKV_ID, Standort_ID, Serien_ID, "
                                   "GueltigAb) VALUES (?, 1, ?, CURDATE())"),
                    {row.at(1), series});
+    QStringList prescriptions;
+    for (const QVariantList& row : customers.rows)
+        prescriptions << row.at(1).toString();
+    // The check-in's visits go through the program's delete, which counts them off their months and
+    // refreshes their prescriptions' summaries; the month rows left at zero go too.
     const auto takeBack = [&] {
-        for (const char* table : {"tab_tagesliste", "tab_besuchsverlauf_details", "tab_besuchsverlauf_dsig"})
-            db.execute(QStringLiteral("DELETE FROM %1 WHERE Standort_ID=1 AND Verlauf_ID>?").arg(QLatin1String(table)),
-                       {lastVisit});
-        db.execute(QStringLiteral("DELETE FROM tab_besuchsverlauf WHERE StandortID=1 AND Verlauf_ID>?"), {lastVisit});
+        QStringList ids;
+        for (const QVariantList& row :
+             db.select(QStringLiteral("SELECT Verlauf_ID FROM tab_besuchsverlauf WHERE StandortID=1 AND Verlauf_ID>?"),
+                       {lastVisit})
+                 .rows)
+            ids << QLatin1Char('\'') + row.at(0).toString() + QLatin1Char('\'');
+        if (!ids.isEmpty())
+            (void)DeleteVisits(ids.join(u','), 1, dvVerlaufIdList);
+        LargeProvider::DropEmptyVisitMonths(db, prescriptions);
     };
     dayList->LoadDayList(true);
     Settle();
