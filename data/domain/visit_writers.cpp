@@ -1,11 +1,13 @@
 #include "data/domain/visit_writers.h"
 
+#include <QDate>
 #include <QStringList>
 
 #include <optional>
 
 #include "data/core/conversions.h"
 #include "data/core/db_connection.h"
+#include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/core/questions.h"
 #include "data/core/server_lock.h"
@@ -55,6 +57,17 @@ QString lastVisitNumberSql(const QString& location)
     return sql + u')';
 }
 
+// The visit's day lies after its prescription's billed period as stored now (a contract has none):
+// a screen compared the day with the period it read when it opened, and a closing on another desk
+// may have moved it since. Read within the insert, the row is locked: either the summary update
+// before it holds it already, or the read waits for a closing's commit and sees its result.
+QString afterBilledPeriodSql(const QString& rkvId, const QString& location, const QString& datum)
+{
+    return QStringLiteral("NOT EXISTS(SELECT 1 FROM tab_rezepte r WHERE r.Rezept_ID=") + rkvId +
+           QStringLiteral(" AND r.StandortID=") + location + QStringLiteral(" AND r.AbgerechnetBis>=DATE(") + datum +
+           QStringLiteral("))");
+}
+
 QString insertVisitSql(const QString& rkvId, const QString& location, int leistung, const QDateTime& datum,
                        const QString& bemerkung)
 {
@@ -63,7 +76,8 @@ QString insertVisitSql(const QString& rkvId, const QString& location, int leistu
            lastVisitNumberSql(location) + QStringLiteral("+1,8,\"0\")),") + location + QLatin1Char(',') +
            sqlfString(rkvId, true) + QLatin1Char(',') + sqlfDateTime(true, datum) + QLatin1Char(',') +
            QString::number(leistung) + QLatin1Char(',') + sqlfStringOrNull(bemerkung) +
-           QStringLiteral(" FROM tab_besuchsverlauf WHERE StandortID=") + location;
+           QStringLiteral(" FROM tab_besuchsverlauf WHERE StandortID=") + location + QStringLiteral(" HAVING ") +
+           afterBilledPeriodSql(sqlfString(rkvId, true), location, sqlfDateTime(true, datum));
 }
 
 // The visits numbered one after the other in their order, without remark, in one statement.
@@ -80,7 +94,9 @@ QString insertVisitsSql(const QString& location, const std::vector<ArrivingVisit
                           "SELECT CONCAT(\"BV\",LPAD(n.last+a.nr,8,\"0\")),") +
            location + QStringLiteral(",a.RKV_ID,a.Datum,a.Leistung,NULL FROM (SELECT ") + lastVisitNumberSql(location) +
            QStringLiteral(" last FROM tab_besuchsverlauf WHERE StandortID=") + location + QStringLiteral(") n JOIN (") +
-           rows.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") a ORDER BY a.nr");
+           rows.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") a WHERE ") +
+           afterBilledPeriodSql(QStringLiteral("a.RKV_ID"), location, QStringLiteral("a.Datum")) +
+           QStringLiteral(" ORDER BY a.nr");
 }
 
 QString insertDetailSql(const QString& rkvId, const QString& location, int leistung, const QDateTime& datum,
@@ -121,6 +137,24 @@ qint64 InsertNumberedVisit(DbConnection& db, const QString& insertVisit)
     throw DbError(sentence + e.message(), e.nativeCode(), e.statement());
 }
 
+// Raised when the insert left out a visit whose day its prescription's billed period holds by now:
+// the transaction is taken back whole, and the user refreshes the screen that showed the period.
+void RaiseIfBilledMeanwhile(DbConnection& db, int standort, const std::vector<ArrivingVisit>& visits)
+{
+    for (const ArrivingVisit& visit : visits) {
+        const QDate billedUntil = db.scalar(QStringLiteral("SELECT AbgerechnetBis FROM tab_rezepte WHERE Rezept_ID=? "
+                                                           "AND StandortID=?"),
+                                            {visit.rkvId, standort})
+                                      .toDate();
+        if (billedUntil.isValid() && visit.time.date() <= billedUntil)
+            throw DataError(QStringLiteral("Der Tag %1 liegt inzwischen in einem bereits abgerechneten Zeitraum "
+                                           "(abgerechnet bis %2). Es wurde nichts gespeichert. Bitte aktualisieren "
+                                           "Sie die Anzeige.")
+                                .arg(visit.time.date().toString(QStringLiteral("dd.MM.yyyy")),
+                                     billedUntil.toString(QStringLiteral("dd.MM.yyyy"))));
+    }
+}
+
 // The visits written by one statement (`insert`) and, for a series id of 10 characters, their
 // detail rows. Visits, their month counts, detail rows and the prescriptions' summaries are one
 // operation: none stays without the others. The numbering lock is taken into `hold` before any row:
@@ -137,8 +171,10 @@ bool InsertVisitsWithTheirRows(DbConnection& db, int standort, const std::vector
     for (const ArrivingVisit& visit : visits)
         summed.push_back({visit.rkvId, visit.leistung, visit.time.date()});
     const std::vector<bool> counted = AddNewVisitsToSummaries(db, standort, summed);
-    if (InsertNumberedVisit(db, insert) != static_cast<qint64>(visits.size()))
+    if (InsertNumberedVisit(db, insert) != static_cast<qint64>(visits.size())) {
+        RaiseIfBilledMeanwhile(db, standort, visits);
         return false;
+    }
     for (size_t i = 0; i < visits.size(); ++i) {
         const ArrivingVisit& visit = visits[i];
         if (!counted[i])
