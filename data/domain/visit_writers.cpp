@@ -14,6 +14,7 @@
 #include "data/core/sql_literals.h"
 #include "data/dataset/dataset_helpers.h"
 #include "data/domain/domain_sql.h"
+#include "data/domain/prescription_kinds.h"
 #include "data/domain/visit_months.h"
 #include "data/domain/visit_records.h"
 #include "data/domain/visit_summary.h"
@@ -57,15 +58,18 @@ QString lastVisitNumberSql(const QString& location)
     return sql + u')';
 }
 
-// The visit's day lies after its prescription's billed period as stored now (a contract has none):
-// a screen compared the day with the period it read when it opened, and a closing on another desk
-// may have moved it since. Read within the insert, the row is locked: either the summary update
-// before it holds it already, or the read waits for a closing's commit and sees its result.
-QString afterBilledPeriodSql(const QString& rkvId, const QString& location, const QString& datum)
+// The visit's day lies after its prescription's billed period as stored now: a screen compared
+// the day with the period it read when it opened, and a closing on another desk may have moved it
+// since. The read locks the row, so it waits for a closing's commit and sees its result; the
+// closings read no visit with a lock, so waiting for them meets no cycle. Contracts and therapy
+// prescriptions have no billed period (and no row in tab_rezepte to lock): no condition.
+QString afterBilledPeriodSql(const QString& rkvId, const QString& location, const QDateTime& datum)
 {
-    return QStringLiteral("NOT EXISTS(SELECT 1 FROM tab_rezepte r WHERE r.Rezept_ID=") + rkvId +
-           QStringLiteral(" AND r.StandortID=") + location + QStringLiteral(" AND r.AbgerechnetBis>=DATE(") + datum +
-           QStringLiteral("))");
+    if (!IsRehaKind(KindOfRezeptId(rkvId)))
+        return QStringLiteral("1");
+    return QStringLiteral("NOT EXISTS(SELECT 1 FROM tab_rezepte r WHERE r.Rezept_ID=") + sqlfString(rkvId, true) +
+           QStringLiteral(" AND r.StandortID=") + location + QStringLiteral(" AND r.AbgerechnetBis>=") +
+           sqlfDate(true, datum.date()) + QStringLiteral(" LOCK IN SHARE MODE)");
 }
 
 QString insertVisitSql(const QString& rkvId, const QString& location, int leistung, const QDateTime& datum,
@@ -77,7 +81,7 @@ QString insertVisitSql(const QString& rkvId, const QString& location, int leistu
            sqlfString(rkvId, true) + QLatin1Char(',') + sqlfDateTime(true, datum) + QLatin1Char(',') +
            QString::number(leistung) + QLatin1Char(',') + sqlfStringOrNull(bemerkung) +
            QStringLiteral(" FROM tab_besuchsverlauf WHERE StandortID=") + location + QStringLiteral(" HAVING ") +
-           afterBilledPeriodSql(sqlfString(rkvId, true), location, sqlfDateTime(true, datum));
+           afterBilledPeriodSql(rkvId, location, datum);
 }
 
 // The visits numbered one after the other in their order, without remark, in one statement.
@@ -88,15 +92,15 @@ QString insertVisitsSql(const QString& location, const std::vector<ArrivingVisit
         const ArrivingVisit& visit = visits.at(i);
         rows << QStringLiteral("SELECT ") + QString::number(i + 1) + QStringLiteral(" nr,") +
                     sqlfString(visit.rkvId, true) + QStringLiteral(" RKV_ID,") + sqlfDateTime(true, visit.time) +
-                    QStringLiteral(" Datum,") + QString::number(visit.leistung) + QStringLiteral(" Leistung");
+                    QStringLiteral(" Datum,") + QString::number(visit.leistung) +
+                    QStringLiteral(" Leistung FROM DUAL WHERE ") +
+                    afterBilledPeriodSql(visit.rkvId, location, visit.time);
     }
     return QStringLiteral("INSERT INTO tab_besuchsverlauf (Verlauf_ID,StandortID,RKV_ID,Datum,Leistung,Bemerkung) "
                           "SELECT CONCAT(\"BV\",LPAD(n.last+a.nr,8,\"0\")),") +
            location + QStringLiteral(",a.RKV_ID,a.Datum,a.Leistung,NULL FROM (SELECT ") + lastVisitNumberSql(location) +
            QStringLiteral(" last FROM tab_besuchsverlauf WHERE StandortID=") + location + QStringLiteral(") n JOIN (") +
-           rows.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") a WHERE ") +
-           afterBilledPeriodSql(QStringLiteral("a.RKV_ID"), location, QStringLiteral("a.Datum")) +
-           QStringLiteral(" ORDER BY a.nr");
+           rows.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") a ORDER BY a.nr");
 }
 
 QString insertDetailSql(const QString& rkvId, const QString& location, int leistung, const QDateTime& datum,
@@ -142,6 +146,8 @@ qint64 InsertNumberedVisit(DbConnection& db, const QString& insertVisit)
 void RaiseIfBilledMeanwhile(DbConnection& db, int standort, const std::vector<ArrivingVisit>& visits)
 {
     for (const ArrivingVisit& visit : visits) {
+        if (!IsRehaKind(KindOfRezeptId(visit.rkvId)))
+            continue;
         const QDate billedUntil = db.scalar(QStringLiteral("SELECT AbgerechnetBis FROM tab_rezepte WHERE Rezept_ID=? "
                                                            "AND StandortID=?"),
                                             {visit.rkvId, standort})
