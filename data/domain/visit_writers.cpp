@@ -58,18 +58,34 @@ QString lastVisitNumberSql(const QString& location)
     return sql + u')';
 }
 
-// The visit's day lies after its prescription's billed period as stored now: a screen compared
-// the day with the period it read when it opened, and a closing on another desk may have moved it
-// since. The read locks the row, so it waits for a closing's commit and sees its result; the
-// closings read no visit with a lock, so waiting for them meets no cycle. Contracts and therapy
-// prescriptions have no billed period (and no row in tab_rezepte to lock): no condition.
+// The billed period of the prescription (rkvId, location: SQL expressions) holds the day as stored
+// now: a screen compared the day with the period it read when it opened, and a closing on another
+// desk may have moved it since. The read locks the row for the write's transaction, as the summary
+// update after or before it does, so it waits for a closing's commit and sees its result; the
+// closings read no visit with a lock, so waiting for them meets no cycle.
+QString billedPeriodHoldsSql(const QString& rkvId, const QString& location, const QDate& day)
+{
+    return QStringLiteral("EXISTS(SELECT 1 FROM tab_rezepte r WHERE r.Rezept_ID=") + rkvId +
+           QStringLiteral(" AND r.StandortID=") + location + QStringLiteral(" AND r.AbgerechnetBis>=") +
+           sqlfDate(true, day) + QStringLiteral(" FOR UPDATE)");
+}
+
+// A new visit of a prescription lies after its billed period. Contracts and therapy prescriptions
+// have no billed period (and no row in tab_rezepte to lock).
 QString afterBilledPeriodSql(const QString& rkvId, const QString& location, const QDateTime& datum)
 {
     if (!IsRehaKind(KindOfRezeptId(rkvId)))
         return QStringLiteral("1");
-    return QStringLiteral("NOT EXISTS(SELECT 1 FROM tab_rezepte r WHERE r.Rezept_ID=") + sqlfString(rkvId, true) +
-           QStringLiteral(" AND r.StandortID=") + location + QStringLiteral(" AND r.AbgerechnetBis>=") +
-           sqlfDate(true, datum.date()) + QStringLiteral(" LOCK IN SHARE MODE)");
+    return QStringLiteral("NOT ") + billedPeriodHoldsSql(sqlfString(rkvId, true), location, datum.date());
+}
+
+[[noreturn]] void RaiseBilledMeanwhile(const QDate& day, const QDate& billedUntil)
+{
+    throw DataError(
+        QStringLiteral("Der Tag %1 liegt inzwischen in einem bereits abgerechneten Zeitraum "
+                       "(abgerechnet bis %2). Es wurde nichts gespeichert. Bitte aktualisieren "
+                       "Sie die Anzeige.")
+            .arg(day.toString(QStringLiteral("dd.MM.yyyy")), billedUntil.toString(QStringLiteral("dd.MM.yyyy"))));
 }
 
 QString insertVisitSql(const QString& rkvId, const QString& location, int leistung, const QDateTime& datum,
@@ -153,11 +169,7 @@ void RaiseIfBilledMeanwhile(DbConnection& db, int standort, const std::vector<Ar
                                             {visit.rkvId, standort})
                                       .toDate();
         if (billedUntil.isValid() && visit.time.date() <= billedUntil)
-            throw DataError(QStringLiteral("Der Tag %1 liegt inzwischen in einem bereits abgerechneten Zeitraum "
-                                           "(abgerechnet bis %2). Es wurde nichts gespeichert. Bitte aktualisieren "
-                                           "Sie die Anzeige.")
-                                .arg(visit.time.date().toString(QStringLiteral("dd.MM.yyyy")),
-                                     billedUntil.toString(QStringLiteral("dd.MM.yyyy"))));
+            RaiseBilledMeanwhile(visit.time.date(), billedUntil);
     }
 }
 
@@ -290,6 +302,11 @@ bool DbUpdateVisit(const QString& verlaufId, int standort, int leistung, const Q
         sql += QStringLiteral(",Datum=") + sqlfDateTime(true, datum);
     sql += QStringLiteral(" WHERE Verlauf_ID=") + sqlfString(verlaufId, true) + QStringLiteral(" AND StandortID=") +
            QString::number(standort);
+    // A visit given a day goes there only after its prescription's billed period, as a new one.
+    if (datum.isValid())
+        sql += QStringLiteral(" AND NOT ") + billedPeriodHoldsSql(QStringLiteral("tab_besuchsverlauf.RKV_ID"),
+                                                                  QStringLiteral("tab_besuchsverlauf.StandortID"),
+                                                                  datum.date());
     DbConnection& db = DbConnection::mainOrThrow();
     // A visit given a date moves in the month counts with it; its prescription's summary changes
     // with it too.
@@ -297,6 +314,16 @@ bool DbUpdateVisit(const QString& verlaufId, int standort, int leistung, const Q
     if (datum.isValid())
         CountVisitMoved(db, verlaufId, standort, datum);
     const bool updated = ExecSql(sql) == 1;
+    if (!updated && datum.isValid()) {
+        const QDate billedUntil =
+            db.scalar(QStringLiteral("SELECT r.AbgerechnetBis FROM tab_besuchsverlauf v JOIN tab_rezepte r ON "
+                                     "r.Rezept_ID=v.RKV_ID AND r.StandortID=v.StandortID WHERE v.Verlauf_ID=? AND "
+                                     "v.StandortID=?"),
+                      {verlaufId, standort})
+                .toDate();
+        if (billedUntil.isValid() && datum.date() <= billedUntil)
+            RaiseBilledMeanwhile(datum.date(), billedUntil);
+    }
     RefreshVisitSummariesOfVisits(db, standort, {verlaufId});
     transaction.commit();
     return updated;

@@ -71,7 +71,8 @@ private:
 };
 
 // Sets Leistung, Bemerkung (NULL when empty) and, unless the date-time is invalid, Datum;
-// true when exactly one row was affected.
+// true when exactly one row was affected. A day given goes only after the prescription's billed
+// period as stored, as DbInsertVisit's (DataError otherwise).
 [[nodiscard]] bool DbUpdateVisit(const QString& verlaufId, int standort, int leistung, const QString& bemerkung,
                                  const QDateTime& datum);
 

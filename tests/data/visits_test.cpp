@@ -456,8 +456,9 @@ TEST_F(VisitSummary, EveryWriterKeepsIt)
     }
 }
 
-// RR00000001 billed up to 31.05. as stored: a visit of it on that day or before is written by no
-// writer, nor is anything else of the same write; a contract's visit and a later day are.
+// RR00000001 billed up to 31.05. as stored: no writer puts a visit of it on that day or before,
+// nor writes anything else of the same write; a contract's visit, a later day and a remark are
+// written.
 TEST_F(VisitSummary, NoWriterPutsAVisitIntoTheBilledPeriod)
 {
     const QString refused = S("Der Tag %1 liegt inzwischen in einem bereits abgerechneten Zeitraum (abgerechnet bis "
@@ -478,7 +479,10 @@ TEST_F(VisitSummary, NoWriterPutsAVisitIntoTheBilledPeriod)
                  1, {{S("VG00000001"), 2, {}, at(31)}, {S("RR00000001"), 2, S("TM00000001"), at(31)}});
          },
          "31.05.2024"},
+        {"a visit moved to a billed day", [] { return DbUpdateVisit(S("BV00000003"), 1, 2, {}, at(28)); },
+         "28.05.2024"},
         {"the contract's visit alone", [] { return DbInsertVisit(S("VG00000001"), 1, 2, at(30), {}, {}); }, nullptr},
+        {"a billed visit's remark", [] { return DbUpdateVisit(S("BV00000002"), 1, 2, S("Knie"), {}); }, nullptr},
         {"a unit the day after", [] { return DbInsertVisit(S("RR00000001"), 1, 2, at(31).addDays(1), {}, {}); },
          nullptr},
     };
@@ -488,6 +492,14 @@ TEST_F(VisitSummary, NoWriterPutsAVisitIntoTheBilledPeriod)
         truncate({S("tab_rezepte_ar")});
         Rows(db()).billingStage("RR00000001", "TA", "2024-05-31").on("2024-06-01 08:00:00").insert();
         const QString before = summary();
+        const auto visits = [] {
+            return db()
+                .scalar(S("SELECT GROUP_CONCAT(Verlauf_ID,' ',Datum,' ',Leistung,IFNULL(Bemerkung,'') ORDER BY "
+                          "Verlauf_ID) FROM "
+                          "tab_besuchsverlauf"))
+                .toString();
+        };
+        const QString visitsBefore = visits();
         if (c.refusedDay) {
             try {
                 (void)c.write();
@@ -495,11 +507,11 @@ TEST_F(VisitSummary, NoWriterPutsAVisitIntoTheBilledPeriod)
             } catch (const DataError& e) {
                 EXPECT_EQ(e.message(), refused.arg(S(c.refusedDay)));
             }
-            EXPECT_EQ(count(S("tab_besuchsverlauf")), 3);
+            EXPECT_EQ(visits(), visitsBefore);
             EXPECT_EQ(summary(), before);
         } else {
             EXPECT_TRUE(c.write());
-            EXPECT_EQ(count(S("tab_besuchsverlauf")), 4);
+            EXPECT_NE(visits() + summary(), visitsBefore + before) << "written";
         }
         EXPECT_EQ(VisitMonthCountsDiffer(db()), QStringList());
     }
