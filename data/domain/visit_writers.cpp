@@ -1,17 +1,20 @@
 #include "data/domain/visit_writers.h"
 
+#include <QDate>
 #include <QStringList>
 
 #include <optional>
 
 #include "data/core/conversions.h"
 #include "data/core/db_connection.h"
+#include "data/core/db_error.h"
 #include "data/core/dialogs.h"
 #include "data/core/questions.h"
 #include "data/core/server_lock.h"
 #include "data/core/sql_literals.h"
 #include "data/dataset/dataset_helpers.h"
 #include "data/domain/domain_sql.h"
+#include "data/domain/prescription_kinds.h"
 #include "data/domain/visit_months.h"
 #include "data/domain/visit_records.h"
 #include "data/domain/visit_summary.h"
@@ -55,6 +58,36 @@ QString lastVisitNumberSql(const QString& location)
     return sql + u')';
 }
 
+// The billed period of the prescription (rkvId, location: SQL expressions) holds the day as stored
+// now: a screen compared the day with the period it read when it opened, and a closing on another
+// desk may have moved it since. The read locks the row for the write's transaction, as the summary
+// update after or before it does, so it waits for a closing's commit and sees its result; the
+// closings read no visit with a lock, so waiting for them meets no cycle.
+QString billedPeriodHoldsSql(const QString& rkvId, const QString& location, const QDate& day)
+{
+    return QStringLiteral("EXISTS(SELECT 1 FROM tab_rezepte r WHERE r.Rezept_ID=") + rkvId +
+           QStringLiteral(" AND r.StandortID=") + location + QStringLiteral(" AND r.AbgerechnetBis>=") +
+           sqlfDate(true, day) + QStringLiteral(" FOR UPDATE)");
+}
+
+// A new visit of a prescription lies after its billed period. Contracts and therapy prescriptions
+// have no billed period (and no row in tab_rezepte to lock).
+QString afterBilledPeriodSql(const QString& rkvId, const QString& location, const QDateTime& datum)
+{
+    if (!IsRehaKind(KindOfRezeptId(rkvId)))
+        return QStringLiteral("1");
+    return QStringLiteral("NOT ") + billedPeriodHoldsSql(sqlfString(rkvId, true), location, datum.date());
+}
+
+[[noreturn]] void RaiseBilledMeanwhile(const QDate& day, const QDate& billedUntil)
+{
+    throw DataError(
+        QStringLiteral("Der Tag %1 liegt inzwischen in einem bereits abgerechneten Zeitraum "
+                       "(abgerechnet bis %2). Es wurde nichts gespeichert. Bitte aktualisieren "
+                       "Sie die Anzeige.")
+            .arg(day.toString(QStringLiteral("dd.MM.yyyy")), billedUntil.toString(QStringLiteral("dd.MM.yyyy"))));
+}
+
 QString insertVisitSql(const QString& rkvId, const QString& location, int leistung, const QDateTime& datum,
                        const QString& bemerkung)
 {
@@ -63,7 +96,8 @@ QString insertVisitSql(const QString& rkvId, const QString& location, int leistu
            lastVisitNumberSql(location) + QStringLiteral("+1,8,\"0\")),") + location + QLatin1Char(',') +
            sqlfString(rkvId, true) + QLatin1Char(',') + sqlfDateTime(true, datum) + QLatin1Char(',') +
            QString::number(leistung) + QLatin1Char(',') + sqlfStringOrNull(bemerkung) +
-           QStringLiteral(" FROM tab_besuchsverlauf WHERE StandortID=") + location;
+           QStringLiteral(" FROM tab_besuchsverlauf WHERE StandortID=") + location + QStringLiteral(" HAVING ") +
+           afterBilledPeriodSql(rkvId, location, datum);
 }
 
 // The visits numbered one after the other in their order, without remark, in one statement.
@@ -74,7 +108,9 @@ QString insertVisitsSql(const QString& location, const std::vector<ArrivingVisit
         const ArrivingVisit& visit = visits.at(i);
         rows << QStringLiteral("SELECT ") + QString::number(i + 1) + QStringLiteral(" nr,") +
                     sqlfString(visit.rkvId, true) + QStringLiteral(" RKV_ID,") + sqlfDateTime(true, visit.time) +
-                    QStringLiteral(" Datum,") + QString::number(visit.leistung) + QStringLiteral(" Leistung");
+                    QStringLiteral(" Datum,") + QString::number(visit.leistung) +
+                    QStringLiteral(" Leistung FROM DUAL WHERE ") +
+                    afterBilledPeriodSql(visit.rkvId, location, visit.time);
     }
     return QStringLiteral("INSERT INTO tab_besuchsverlauf (Verlauf_ID,StandortID,RKV_ID,Datum,Leistung,Bemerkung) "
                           "SELECT CONCAT(\"BV\",LPAD(n.last+a.nr,8,\"0\")),") +
@@ -121,6 +157,22 @@ qint64 InsertNumberedVisit(DbConnection& db, const QString& insertVisit)
     throw DbError(sentence + e.message(), e.nativeCode(), e.statement());
 }
 
+// Raised when the insert left out a visit whose day its prescription's billed period holds by now:
+// the transaction is taken back whole, and the user refreshes the screen that showed the period.
+void RaiseIfBilledMeanwhile(DbConnection& db, int standort, const std::vector<ArrivingVisit>& visits)
+{
+    for (const ArrivingVisit& visit : visits) {
+        if (!IsRehaKind(KindOfRezeptId(visit.rkvId)))
+            continue;
+        const QDate billedUntil = db.scalar(QStringLiteral("SELECT AbgerechnetBis FROM tab_rezepte WHERE Rezept_ID=? "
+                                                           "AND StandortID=?"),
+                                            {visit.rkvId, standort})
+                                      .toDate();
+        if (billedUntil.isValid() && visit.time.date() <= billedUntil)
+            RaiseBilledMeanwhile(visit.time.date(), billedUntil);
+    }
+}
+
 // The visits written by one statement (`insert`) and, for a series id of 10 characters, their
 // detail rows. Visits, their month counts, detail rows and the prescriptions' summaries are one
 // operation: none stays without the others. The numbering lock is taken into `hold` before any row:
@@ -137,8 +189,10 @@ bool InsertVisitsWithTheirRows(DbConnection& db, int standort, const std::vector
     for (const ArrivingVisit& visit : visits)
         summed.push_back({visit.rkvId, visit.leistung, visit.time.date()});
     const std::vector<bool> counted = AddNewVisitsToSummaries(db, standort, summed);
-    if (InsertNumberedVisit(db, insert) != static_cast<qint64>(visits.size()))
+    if (InsertNumberedVisit(db, insert) != static_cast<qint64>(visits.size())) {
+        RaiseIfBilledMeanwhile(db, standort, visits);
         return false;
+    }
     for (size_t i = 0; i < visits.size(); ++i) {
         const ArrivingVisit& visit = visits[i];
         if (!counted[i])
@@ -248,6 +302,11 @@ bool DbUpdateVisit(const QString& verlaufId, int standort, int leistung, const Q
         sql += QStringLiteral(",Datum=") + sqlfDateTime(true, datum);
     sql += QStringLiteral(" WHERE Verlauf_ID=") + sqlfString(verlaufId, true) + QStringLiteral(" AND StandortID=") +
            QString::number(standort);
+    // A visit given a day goes there only after its prescription's billed period, as a new one.
+    if (datum.isValid())
+        sql += QStringLiteral(" AND NOT ") + billedPeriodHoldsSql(QStringLiteral("tab_besuchsverlauf.RKV_ID"),
+                                                                  QStringLiteral("tab_besuchsverlauf.StandortID"),
+                                                                  datum.date());
     DbConnection& db = DbConnection::mainOrThrow();
     // A visit given a date moves in the month counts with it; its prescription's summary changes
     // with it too.
@@ -255,6 +314,16 @@ bool DbUpdateVisit(const QString& verlaufId, int standort, int leistung, const Q
     if (datum.isValid())
         CountVisitMoved(db, verlaufId, standort, datum);
     const bool updated = ExecSql(sql) == 1;
+    if (!updated && datum.isValid()) {
+        const QDate billedUntil =
+            db.scalar(QStringLiteral("SELECT r.AbgerechnetBis FROM tab_besuchsverlauf v JOIN tab_rezepte r ON "
+                                     "r.Rezept_ID=v.RKV_ID AND r.StandortID=v.StandortID WHERE v.Verlauf_ID=? AND "
+                                     "v.StandortID=?"),
+                      {verlaufId, standort})
+                .toDate();
+        if (billedUntil.isValid() && datum.date() <= billedUntil)
+            RaiseBilledMeanwhile(datum.date(), billedUntil);
+    }
     RefreshVisitSummariesOfVisits(db, standort, {verlaufId});
     transaction.commit();
     return updated;

@@ -16,7 +16,9 @@ class ServerLock;
 
 // Inserts one visit numbered "BV" + 8 digits within the location, above every number that rows
 // of other tables still name (and, for a series id of 10 characters, its detail row); true when
-// the rows were written. A deadlock of its own transaction writes it again.
+// the rows were written. A deadlock of its own transaction writes it again. A visit of a
+// prescription is written only after the prescription's billed period as stored at the write
+// (tab_rezepte.AbgerechnetBis); a day inside it writes nothing and raises DataError asking to refresh.
 [[nodiscard]] bool DbInsertVisit(const QString& rkvId, int standort, int leistung, const QDateTime& datum,
                                  const QString& serienId, const QString& bemerkung);
 // The same on a given connection (another workstation's, in tests).
@@ -55,7 +57,7 @@ public:
 
     // Inserts one visit numbered as DbInsertVisit does, with its detail row for a series id of
     // 10 characters; true when the rows were written. A server error is raised as DbError, a
-    // numbering that stays busy as DataError.
+    // numbering that stays busy or a day billed meanwhile (as DbInsertVisit) as DataError.
     [[nodiscard]] bool Insert(const QString& rkvId, int standort, int leistung, const QDateTime& datum,
                               const QString& bemerkung, const QString& serienId = {});
     // The visits of one arrival (a prescription's and its contract's) in one statement, numbered
@@ -69,7 +71,8 @@ private:
 };
 
 // Sets Leistung, Bemerkung (NULL when empty) and, unless the date-time is invalid, Datum;
-// true when exactly one row was affected.
+// true when exactly one row was affected. A day given goes only after the prescription's billed
+// period as stored, as DbInsertVisit's (DataError otherwise).
 [[nodiscard]] bool DbUpdateVisit(const QString& verlaufId, int standort, int leistung, const QString& bemerkung,
                                  const QDateTime& datum);
 

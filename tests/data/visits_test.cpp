@@ -456,6 +456,67 @@ TEST_F(VisitSummary, EveryWriterKeepsIt)
     }
 }
 
+// RR00000001 billed up to 31.05. as stored: no writer puts a visit of it on that day or before,
+// nor writes anything else of the same write; a contract's visit, a later day and a remark are
+// written.
+TEST_F(VisitSummary, NoWriterPutsAVisitIntoTheBilledPeriod)
+{
+    const QString refused = S("Der Tag %1 liegt inzwischen in einem bereits abgerechneten Zeitraum (abgerechnet bis "
+                              "31.05.2024). Es wurde nichts gespeichert. Bitte aktualisieren Sie die Anzeige.");
+    const struct {
+        const char* name;
+        std::function<bool()> write;
+        const char* refusedDay; // nullptr: written
+    } cases[] = {
+        {"a unit checked in on the billed day", [] { return DbInsertVisit(S("RR00000001"), 1, 2, at(31), {}, {}); },
+         "31.05.2024"},
+        {"an absence entered", [] { return DbInsertVisit(S("RR00000001"), 1, 1, at(30), {}, {}); }, "30.05.2024"},
+        {"a past unit entered", [] { return VisitInsertBatch(db()).Insert(S("RR00000001"), 1, 2, at(30), {}); },
+         "30.05.2024"},
+        {"an arrival with the contract's visit",
+         [] {
+             return VisitInsertBatch(db()).InsertArrival(
+                 1, {{S("VG00000001"), 2, {}, at(31)}, {S("RR00000001"), 2, S("TM00000001"), at(31)}});
+         },
+         "31.05.2024"},
+        {"a visit moved to a billed day", [] { return DbUpdateVisit(S("BV00000003"), 1, 2, {}, at(28)); },
+         "28.05.2024"},
+        {"the contract's visit alone", [] { return DbInsertVisit(S("VG00000001"), 1, 2, at(30), {}, {}); }, nullptr},
+        {"a billed visit's remark", [] { return DbUpdateVisit(S("BV00000002"), 1, 2, S("Knie"), {}); }, nullptr},
+        {"a unit the day after", [] { return DbInsertVisit(S("RR00000001"), 1, 2, at(31).addDays(1), {}, {}); },
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        truncate({S("tab_rezepte_ar")});
+        Rows(db()).billingStage("RR00000001", "TA", "2024-05-31").on("2024-06-01 08:00:00").insert();
+        const QString before = summary();
+        const auto visits = [] {
+            return db()
+                .scalar(S("SELECT GROUP_CONCAT(Verlauf_ID,' ',Datum,' ',Leistung,IFNULL(Bemerkung,'') ORDER BY "
+                          "Verlauf_ID) FROM "
+                          "tab_besuchsverlauf"))
+                .toString();
+        };
+        const QString visitsBefore = visits();
+        if (c.refusedDay) {
+            try {
+                (void)c.write();
+                ADD_FAILURE() << "written";
+            } catch (const DataError& e) {
+                EXPECT_EQ(e.message(), refused.arg(S(c.refusedDay)));
+            }
+            EXPECT_EQ(visits(), visitsBefore);
+            EXPECT_EQ(summary(), before);
+        } else {
+            EXPECT_TRUE(c.write());
+            EXPECT_NE(visits() + summary(), visitsBefore + before) << "written";
+        }
+        EXPECT_EQ(VisitMonthCountsDiffer(db()), QStringList());
+    }
+}
+
 TEST_F(VisitSummary, WorkstationsSigningAndCheckingInAtOnceLeaveItRight)
 {
     // Twenty unsigned visits in May besides the fixture's.

@@ -20,6 +20,7 @@
 #include "prescriptions_test_support.h"
 #include "support/date_typing.h"
 #include "support/rows.h"
+#include "support/stage_desk.h"
 
 namespace {
 
@@ -305,6 +306,34 @@ TEST_F(PastVisits, CalendarEntryDeletesStoredVisitsOnlyWithTheRightAndRefusesThe
 
     TFORM_DLG_SIMULVERLAUF missing;
     EXPECT_FALSE(missing.LoadPrescription(S("2"), S("RR00000001")));
+}
+
+// The calendar is open with the period billed up to 20.05. when desk B, a process of its own, closes
+// a billing up to 31.05.: the day 28.05. picked before is not written, and the user is asked to
+// refresh.
+TEST_F(PastVisits, CalendarEntryWritesNoDayAnotherDeskBilledMeanwhile)
+{
+    TFORM_DLG_SIMULVERLAUF dialog;
+    ASSERT_TRUE(dialog.LoadPrescription(S("1"), S("RR00000001")));
+    ASSERT_TRUE(dialog.AddDay(S("28.05.2024")));
+    const QStringList before = stored();
+    const QString units = S("SELECT BesuchteEinheiten FROM tab_rezepte WHERE Rezept_ID = 'RR00000001'");
+    const int unitsBefore = count(units);
+    ASSERT_TRUE(AllWorkstationsSucceeded({RunStageDesk(
+        databaseName(),
+        {S("provide RR00000001 1 TA 2024-06-01"),
+         S("sql UPDATE tab_rezepte_ar SET Stufe = 'TA', AR_Bis = '2024-05-31', AR_Datum = '2024-06-01 09:00:00', "
+           "BN = '05000010' WHERE Rezept_ID = 'RR00000001' AND Stufe = 'bereitTA'"),
+         S("sql UPDATE tab_rezepte SET AbgerechnetBis = '2024-05-31', Bereitgestellt = 0 WHERE "
+           "Rezept_ID = 'RR00000001' AND StandortID = 1")})}));
+
+    EXPECT_FALSE(dialog.SaveList());
+    EXPECT_TRUE(dialogs->wasShown(S("Der Tag 28.05.2024 liegt inzwischen in einem bereits abgerechneten Zeitraum "
+                                    "(abgerechnet bis 31.05.2024). Es wurde nichts gespeichert. Bitte aktualisieren "
+                                    "Sie die Anzeige.")));
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(count(units), unitsBefore) << "the summary keeps its count";
+    EXPECT_TRUE(dialog.HasUnsavedChanges());
 }
 
 TEST_F(PastVisits, QuickEntryAsksForTheApprovalFirst)
