@@ -21,10 +21,14 @@
 #include "components/scheduler/scheduler.h"
 #include "data/core/db_connection.h"
 #include "data/dataset/dataset.h"
+#include "data/domain/visit_months.h"
+#include "data/domain/visit_summary.h"
+#include "data/domain/visit_writers.h"
 #include "shell/frames/frame_registry.h"
 #include "shell/window/main_window_services.h"
 #include "support/bench_database.h"
 #include "support/bench_main.h"
+#include "support/large_provider.h"
 #include "support/plain_query.h"
 #include "support/test_database.h"
 #include "support/test_environment.h"
@@ -32,7 +36,7 @@
 namespace {
 
 const QString Database = QStringLiteral("movanta_bench_courses");
-constexpr int Version = 3; // a changed generator makes new rows
+constexpr int Version = 4; // a changed generator makes new rows
 constexpr int Customers = 100000;
 constexpr int Prescriptions = 20000; // open rehabilitation sport, all assigned to a series
 constexpr int Courses = 150;         // two series each
@@ -120,6 +124,11 @@ void fill(DbConnection& db)
                                .arg(BenchId("RR", rezept), BenchId("TM", serie));
         });
     fillGroup(db);
+    // Written past the visit writers: the values kept beside the visits from all of them at once,
+    // so that what the benchmarks write through the writers keeps them as the rows give them.
+    db.execute(SqlRefreshAllVisitSummaries());
+    db.execute(SqlFillVisitMonths());
+    db.execute(SqlFillVisitMonthPrescriptions());
 }
 
 // A course with one weekly series on Wednesdays and 40 rehabilitation-sport prescriptions in it,
@@ -295,12 +304,21 @@ void BM_SaveFifteenRows(benchmark::State& state)
     auto frame = attendanceOf(QDate(2025, 6, 18));
     Dataset& rows = frame->ClientDataSet_Kursanwesenheit();
     DbConnection& db = DbConnection::mainOrThrow();
+    // Through the program's delete, which counts the visits off their months and refreshes their
+    // prescriptions' summaries; month rows left at zero go too.
     const auto removeVisits = [&db] {
-        db.execute(QStringLiteral("DELETE tab_besuchsverlauf, tab_besuchsverlauf_details FROM tab_besuchsverlauf "
-                                  "LEFT JOIN tab_besuchsverlauf_details ON tab_besuchsverlauf_details.Verlauf_ID="
-                                  "tab_besuchsverlauf.Verlauf_ID AND tab_besuchsverlauf_details.Standort_ID="
-                                  "tab_besuchsverlauf.StandortID WHERE tab_besuchsverlauf.StandortID=1 AND "
-                                  "tab_besuchsverlauf.Datum='2025-06-18 10:00:00'"));
+        QStringList ids;
+        QStringList prescriptions;
+        for (const QVariantList& row :
+             db.select(QStringLiteral("SELECT Verlauf_ID, RKV_ID FROM tab_besuchsverlauf WHERE StandortID=1 AND "
+                                      "Datum='2025-06-18 10:00:00'"))
+                 .rows) {
+            ids << QLatin1Char('\'') + row.at(0).toString() + QLatin1Char('\'');
+            prescriptions << row.at(1).toString();
+        }
+        if (!ids.isEmpty())
+            (void)DeleteVisits(ids.join(u','), 1, dvVerlaufIdList);
+        LargeProvider::DropEmptyVisitMonths(db, prescriptions);
     };
     StatementFloor floor(state);
     for (auto _ : state) {
