@@ -90,10 +90,15 @@ private:
     QStringList m_failed;
 };
 
-// What the check of kept values finds in the database; empty without one.
+// What the check of kept values finds in the database; empty without one, or in a database of the
+// benchmark's own tables alone (no program schema, nothing kept).
 QStringList keptDifferences(DbConnection* db)
 {
     if (!db || !db->isOpen())
+        return {};
+    if (db->scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema=DATABASE() AND "
+                                  "table_name='tab_rezepte'"))
+            .toInt() == 0)
         return {};
     QStringList lines;
     for (const KeptDifference& difference : KeptStateDifferences(*db))
