@@ -42,6 +42,9 @@ const std::vector<long>& ScriptWorkerCalls()
             SYS_futex, SYS_clock_gettime, SYS_clock_getres, SYS_gettimeofday, SYS_clock_nanosleep, SYS_nanosleep,
             SYS_sched_yield, SYS_getrandom, SYS_getpid, SYS_gettid, SYS_rt_sigprocmask, SYS_rt_sigaction,
             SYS_rt_sigreturn, SYS_sigaltstack, SYS_restart_syscall, SYS_exit, SYS_exit_group,
+            // A thread started before the filter (the sanitizer's watch, say) may first run after it:
+            // its start registers its restartable sequences, and glibc ends the process when that fails.
+            SYS_rseq,
 #if defined(MOVANTA_ADDRESS_SANITIZER)
             // The sanitizer's resident-set watch reads /proc/<own pid>/statm (Landlock bars every
             // other file) and else asks getrusage.

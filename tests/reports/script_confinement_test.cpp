@@ -15,6 +15,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -264,4 +265,31 @@ TEST(ScriptConfinement, TheTerminalTheProgramAndNamespacesAreOutOfReach)
     EXPECT_FALSE(WIFEXITED(otherAbi.status) && WEXITSTATUS(otherAbi.status) == 0) << otherAbi.status;
     EXPECT_EQ(otherAbi.text.toStdString(), "");
 #endif
+}
+
+// A thread the worker started before it confined itself may first run after the filter is in place
+// (the filter covers every thread of the worker): its start must still go through.
+TEST(ScriptConfinement, AThreadStartedBeforeTheConfinementStartsAfterIt)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        // On one processor the new thread runs only once this one waits, which is after the filter.
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        if (sched_setaffinity(0, sizeof one, &one) != 0)
+            _exit(102);
+        pthread_t thread;
+        if (pthread_create(
+                &thread, nullptr, [](void*) -> void* { return nullptr; }, nullptr) != 0)
+            _exit(101);
+        if (ConfineScriptWorker() == ScriptConfinement::Failed)
+            _exit(100);
+        pthread_join(thread, nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
 }
