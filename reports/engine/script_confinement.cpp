@@ -47,8 +47,9 @@ const std::vector<long>& ScriptWorkerCalls()
             SYS_rseq,
 #if defined(MOVANTA_ADDRESS_SANITIZER)
             // The sanitizer's resident-set watch reads /proc/<own pid>/statm (Landlock bars every
-            // other file) and else asks getrusage.
-            SYS_openat, SYS_getrusage,
+            // other file) and else asks getrusage; a thread's start under the sanitizer reads its
+            // attributes, the processors it may run on among them.
+            SYS_openat, SYS_getrusage, SYS_sched_getaffinity,
 #endif
     };
     return calls;
