@@ -11,31 +11,12 @@
 #include "support/demo_database.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
-#include "support/rows.h"
 #include "support/shell/desk_window.h"
 #include "support/shell/money_reads.h"
 #include "support/test_database.h"
 #include "support/text.h"
-#include "support/workstation_processes.h"
 
 namespace {
-
-const char* const kBillingUntickRole = "billing-right-administrator-unticks";
-
-// The administrator's desk unticks "Abrechnung von Verordnungen" for the front desk's group.
-const bool g_billingUntickRole = RegisterWorkstationRole(kBillingUntickRole, [](const WorkstationContext& context) {
-    DbConnection db(S("mvt_billing_right_administrator"));
-    db.open(TestServerParams(context.arguments.value(0)));
-    context.ready();
-    db.execute(S("DELETE FROM systab_benutzergruppe_rechte WHERE Benutzergruppe_ID = 2"));
-    Rows(db)
-        .row("systab_benutzergruppe_rechte")
-        .set("Benutzergruppe_ID", 2)
-        .set("Rootobject", "TFORM_HF")
-        .set("Definition", S("<TFORM_HF><VOA Visible=\"False\"/></TFORM_HF>"))
-        .insert();
-    return 0;
-});
 
 class BillingRightLiveTest : public DemoDbTest {
 protected:
@@ -72,7 +53,7 @@ TEST_F(BillingRightLiveTest, BillingScreensDoNothingMoreOnceTheRightWent)
         }
     }
 
-    ASSERT_TRUE(AllWorkstationsSucceeded(RunWorkstationProcesses(S(kBillingUntickRole), 1, {databaseName()})));
+    ASSERT_TRUE(AdministratorHidesFromTheFrontDesk(databaseName(), S("VOA")));
     {
         // The window's refresh of the screen in the middle: it and the others of the right close,
         // and none of them loads on its way out.

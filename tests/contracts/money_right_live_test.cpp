@@ -14,30 +14,11 @@
 #include "shell/frames/frame_gate.h"
 #include "support/preset_dialogs.h"
 #include "support/qstring_print.h"
-#include "support/rows.h"
 #include "support/shell/money_reads.h"
 #include "support/test_database.h"
 #include "support/text.h"
-#include "support/workstation_processes.h"
 
 namespace {
-
-const char* const kUntickRole = "money-right-administrator-unticks";
-
-// The administrator's desk unticks "Rechnungen" for the front desk's group.
-const bool g_untickRole = RegisterWorkstationRole(kUntickRole, [](const WorkstationContext& context) {
-    DbConnection db(S("mvt_money_right_administrator"));
-    db.open(TestServerParams(context.arguments.value(0)));
-    context.ready();
-    db.execute(S("DELETE FROM systab_benutzergruppe_rechte WHERE Benutzergruppe_ID = 2"));
-    Rows(db)
-        .row("systab_benutzergruppe_rechte")
-        .set("Benutzergruppe_ID", 2)
-        .set("Rootobject", "TFORM_HF")
-        .set("Definition", S("<TFORM_HF><REU Visible=\"False\"/></TFORM_HF>"))
-        .insert();
-    return 0;
-});
 
 using MoneyRightLiveTest = ContractsDeskTest;
 
@@ -62,7 +43,7 @@ TEST_F(MoneyRightLiveTest, ScreensOpenBeforeTheRightWentDoNothingMoreAndClose)
         ASSERT_FALSE(money.reads().isEmpty());
     }
 
-    ASSERT_TRUE(AllWorkstationsSucceeded(RunWorkstationProcesses(S(kUntickRole), 1, {databaseName()})));
+    ASSERT_TRUE(AdministratorHidesFromTheFrontDesk(databaseName(), S("REU")));
     const QString refusal = GuardedFrameRefusal();
     {
         // A filter box that reloads the invoices: nothing is read, and the controlling, under

@@ -7,6 +7,9 @@
 #include "data/session/money_data.h"
 #include "reports/script/report_sql_lexer.h"
 #include "reports/script/report_sql_money.h"
+#include "support/rows.h"
+#include "support/test_database.h"
+#include "support/workstation_processes.h"
 
 MoneyReads::MoneyReads()
 {
@@ -40,4 +43,31 @@ QStringList MoneyReads::reads()
 {
     const QMutexLocker lock(&m_mutex);
     return m_reads;
+}
+
+namespace {
+
+const char* const kHideRole = "administrator-hides-from-front-desk";
+
+// Arguments: the database, the entry.
+const bool g_hideRole = RegisterWorkstationRole(kHideRole, [](const WorkstationContext& context) {
+    DbConnection db(QStringLiteral("mvt_rights_administrator"));
+    db.open(TestServerParams(context.arguments.value(0)));
+    context.ready();
+    db.execute(QStringLiteral("DELETE FROM systab_benutzergruppe_rechte WHERE Benutzergruppe_ID = 2"));
+    Rows(db)
+        .row("systab_benutzergruppe_rechte")
+        .set("Benutzergruppe_ID", 2)
+        .set("Rootobject", "TFORM_HF")
+        .set("Definition",
+             QStringLiteral("<TFORM_HF><%1 Visible=\"False\"/></TFORM_HF>").arg(context.arguments.value(1)))
+        .insert();
+    return 0;
+});
+
+} // namespace
+
+::testing::AssertionResult AdministratorHidesFromTheFrontDesk(const QString& database, const QString& entry)
+{
+    return AllWorkstationsSucceeded(RunWorkstationProcesses(QLatin1String(kHideRole), 1, {database, entry}));
 }
